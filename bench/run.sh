@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# Every benchmark, each printing its table of figures and ratios.
+set -euo pipefail
+build=${1:?build directory}
+echo "no benchmarks yet in $build"
