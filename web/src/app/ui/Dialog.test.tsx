@@ -21,7 +21,7 @@ describe('Dialog close rules', () => {
   it.each([
     { name: 'Escape', act: () => fireEvent.keyDown(dialogElement(), { key: 'Escape' }), option: 'closeOnEscape' },
     { name: 'a backdrop click', act: () => fireEvent.click(dialogElement()), option: 'closeOnClickOutside' },
-  ])('$name asks the owner to close unless $option is off', ({ act, option }) => {
+  ])('$name asks the owner to close unless $option is off', ({ act }) => {
     const onClose = renderDialog();
     act();
     expect(onClose).toHaveBeenCalledTimes(1);

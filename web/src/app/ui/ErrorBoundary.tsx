@@ -34,6 +34,14 @@ function keysChanged(previous: unknown[] = [], next: unknown[] = []): boolean {
   return previous.length !== next.length || previous.some((key, index) => !Object.is(key, next[index]));
 }
 
+/** True when an option other than the view itself and the error callback changed. */
+function optionsChanged(previous: ErrorBoundaryProps, next: ErrorBoundaryProps): boolean {
+  const { fallback, showModal, resetKeys } = next;
+  return (
+    previous.fallback !== fallback || previous.showModal !== showModal || keysChanged(previous.resetKeys, resetKeys)
+  );
+}
+
 /**
  * Contains a failure while building the view below it: logs it with its details, tells
  * `onError`, and shows the fallback, the error dialog or the full-page error view until reset.
@@ -66,12 +74,12 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
 
   componentDidUpdate(previous: ErrorBoundaryProps): void {
     if (!this.state.hasError) return;
-    const { resetKeys, resetOnPropsChange, children } = this.props;
+    const { resetKeys, resetOnPropsChange } = this.props;
     if (resetKeys && keysChanged(previous.resetKeys, resetKeys)) {
       this.resetErrorBoundary();
       return;
     }
-    if (resetOnPropsChange && previous.children !== children) this.resetErrorBoundary();
+    if (resetOnPropsChange && optionsChanged(previous, this.props)) this.resetErrorBoundary();
   }
 
   /** Builds the view again. */

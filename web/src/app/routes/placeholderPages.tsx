@@ -1,0 +1,21 @@
+import { Text } from '@mantine/core';
+import { useParams } from 'react-router';
+
+/**
+ * Stand-ins for pages that are still to be written (song page, settings page, session page,
+ * exported-song page). Each shows which page and parameter it stands for.
+ */
+function Placeholder({ page }: { page: string }) {
+  const params = useParams();
+  const detail = Object.values(params).filter(Boolean).join(' ');
+  return (
+    <Text c="dimmed" data-placeholder-page={page}>
+      {detail ? `${page}: ${detail}` : page}
+    </Text>
+  );
+}
+
+export const SongPage = () => <Placeholder page="song" />;
+export const SettingsPage = () => <Placeholder page="settings" />;
+export const SessionPage = () => <Placeholder page="session" />;
+export const ExportPage = () => <Placeholder page="export" />;
