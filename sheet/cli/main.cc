@@ -28,23 +28,28 @@ namespace sheet = zorvane::sheet;
 
 constexpr int kUsageError = 2;
 
-// A whole number of semitones written in decimal, of any size, reduced modulo 12 (all the engine
-// needs); nullopt when `text` is not a whole number.
-std::optional<int> semitonesModulo12(std::string_view text) {
+// A whole number of semitones written in decimal, of any size, reduced to what the engine needs:
+// its remainder modulo 12, and whether it is 0 at all (a song text transposed by 0 is left as
+// it is, by 12 it is re-spelled), so a nonzero multiple of 12 becomes 12. nullopt when `text`
+// is not a whole number.
+std::optional<int> engineSemitones(std::string_view text) {
   const bool negative = !text.empty() && text.front() == '-';
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   int remainder = 0;
+  bool zero = true;
   for (const char digit : text) {
     if (digit < '0' || digit > '9') return std::nullopt;
     remainder = (remainder * 10 + (digit - '0')) % 12;
+    zero = zero && digit == '0';
   }
+  if (remainder == 0 && !zero) remainder = 12;
   return negative ? -remainder : remainder;
 }
 
 const CLI::Validator kWholeNumber(
     [](std::string& text) {
-      return semitonesModulo12(text) ? std::string()
+      return engineSemitones(text) ? std::string()
                                      : "must be a whole number of semitones, not \"" + text + "\"";
     },
     "INTEGER");
@@ -107,7 +112,7 @@ int main(int argc, char** argv) {
     return app.exit(error) == 0 ? 0 : kUsageError;
   }
 
-  const int semitones = *semitonesModulo12(transposition);
+  const int semitones = *engineSemitones(transposition);
   if (*chord) {
     const auto name = sheet::transposeChordName(sheet::toValidUtf8(chordText), semitones);
     std::cout << (name ? *name : "null") << "\n";

@@ -28,10 +28,11 @@ expect "parse from standard input" 0 '{"parameters":[],"blocks":[{"type":"chorus
 expect "parse a file, transposed down" 0 '{"parameters":[],"blocks":[{"type":"chorus","value":"2","content":[{"chords":[{"chord":"B","position":0,"offset":0,"offsetDebt":0}],"lyrics":"Hello"}]},{"type":"comment","value":"Repeat twice","marginBottom":false},{"type":"reference","reference":"chorus","value":null}],"chords":["B"],"containsHeader":true}
 ' -- parse --transpose -2 "$work/song.txt"
 
-input=$'[C,G]la [Am7/G#]\n{c: [x]}\n'
-expect "transpose adds nothing" 0 $'[D][A]la [Hm7/B]\n{c: [x]}\n' -- transpose 2
+input=$'[C,G]la [Abm7/G#]\n{c: [x]}\n'
+expect "transpose adds nothing" 0 $'[D][A]la [Bm7/B]\n{c: [x]}\n' -- transpose 2
 expect "transpose by 0 keeps the text" 0 "$input" -- transpose 0 -
-expect "transpose a large number" 0 $'[D][A]la [Hm7/B]\n{c: [x]}\n' -- transpose 1000000000000000000010
+expect "transpose by 12 re-spells" 0 $'[C][G]la [G#m7/G#]\n{c: [x]}\n' -- transpose -12
+expect "transpose a large number" 0 $'[D][A]la [Bm7/B]\n{c: [x]}\n' -- transpose 1000000000000000000010
 input=''
 expect "chord" 0 $'Cm7/H\n' -- chord Am7/G# --transpose 3
 expect "chord respelled" 0 $'C#\n' -- chord Db
