@@ -7,18 +7,18 @@
 namespace zorvane::sheet {
 namespace {
 
-constexpr KeySpelling kC{'C'}, kHSharp{'H', '#'};
+constexpr KeySpelling kC{'C', std::nullopt}, kHSharp{'H', '#'};
 constexpr KeySpelling kCSharp{'C', '#'}, kDFlat{'D', 'b'};
-constexpr KeySpelling kD{'D'};
+constexpr KeySpelling kD{'D', std::nullopt};
 constexpr KeySpelling kDSharp{'D', '#'}, kEFlat{'E', 'b'};
-constexpr KeySpelling kE{'E'}, kFFlat{'F', 'b'};
-constexpr KeySpelling kF{'F'}, kESharp{'E', '#'};
+constexpr KeySpelling kE{'E', std::nullopt}, kFFlat{'F', 'b'};
+constexpr KeySpelling kF{'F', std::nullopt}, kESharp{'E', '#'};
 constexpr KeySpelling kFSharp{'F', '#'}, kGFlat{'G', 'b'};
-constexpr KeySpelling kG{'G'};
+constexpr KeySpelling kG{'G', std::nullopt};
 constexpr KeySpelling kGSharp{'G', '#'}, kAFlat{'A', 'b'};
-constexpr KeySpelling kA{'A'};
-constexpr KeySpelling kB{'B'}, kBFlat{'B', 'b'}, kASharp{'A', '#'};
-constexpr KeySpelling kH{'H'}, kBSharp{'B', '#'};
+constexpr KeySpelling kA{'A', std::nullopt};
+constexpr KeySpelling kB{'B', std::nullopt}, kBFlat{'B', 'b'}, kASharp{'A', '#'};
+constexpr KeySpelling kH{'H', std::nullopt}, kBSharp{'B', '#'};
 
 constexpr std::array kSlot0{kC, kHSharp};
 constexpr std::array kSlot1{kCSharp, kDFlat};

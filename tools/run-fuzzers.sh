@@ -2,7 +2,7 @@
 # Runs every libFuzzer target built into BUILD/fuzzers/ for SECONDS each, starting from its
 # checked-in seed corpus when there is one. A crash fails the run and leaves its input in BUILD.
 set -euo pipefail
-build=${1:?build directory}
+build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 shopt -s nullglob
