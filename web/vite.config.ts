@@ -1,9 +1,10 @@
 /// <reference types="vitest/config" />
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+import { shellAssets } from './vite-plugins/shellAssets';
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), shellAssets()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,

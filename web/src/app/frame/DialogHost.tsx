@@ -1,0 +1,18 @@
+import type { ComponentType } from 'react';
+import { UserDialog } from '../../accounts/profile/UserDialog';
+
+/**
+ * Every dialog opened through a flag of the app store, hosted once by the application frame.
+ * Each dialog reads its own flag and clears it when closed.
+ */
+const HOSTED_DIALOGS: ComponentType[] = [UserDialog];
+
+export function DialogHost() {
+  return (
+    <>
+      {HOSTED_DIALOGS.map((HostedDialog, index) => (
+        <HostedDialog key={index} />
+      ))}
+    </>
+  );
+}
