@@ -64,7 +64,7 @@ export function EmailStep({ flow }: { flow: AuthFlow }) {
           value={flow.fields.email}
           onChange={(event) => flow.fields.setEmail(event.currentTarget.value)}
           autoComplete="email"
-          data-autofocus
+          autoFocus
         />
         <Button type="submit" fullWidth loading={checking}>
           {checking ? t('auth.checking') : t('auth.continue')}
