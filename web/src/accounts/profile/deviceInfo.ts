@@ -35,9 +35,13 @@ function osVersion(userAgent: string): string | undefined {
   return undefined;
 }
 
+/** The browser's own version where it names one, else the engine's. */
 function webViewVersion(userAgent: string): string | undefined {
-  const match = /(?:Chrome|Firefox|Version|AppleWebKit)\/([\d.]+)/.exec(userAgent);
-  return match?.[1];
+  for (const product of ['Chrome', 'Firefox', 'Version', 'AppleWebKit']) {
+    const match = new RegExp(`${product}/([\\d.]+)`).exec(userAgent);
+    if (match) return match[1];
+  }
+  return undefined;
 }
 
 function model(userAgent: string): string | undefined {
