@@ -7,7 +7,7 @@ describe('VersionChecker', () => {
   afterEach(() => vi.unstubAllGlobals());
 
   it('finds no update when both reads give the same stamp', async () => {
-    const fetchMock = vi.fn(async () => stamp('2026-01-01T00:00:00Z', 'abc1234'));
+    const fetchMock = vi.fn(async (_url: string, _init?: RequestInit) => stamp('2026-01-01T00:00:00Z', 'abc1234'));
     vi.stubGlobal('fetch', fetchMock);
     const result = await VersionChecker.createForTest(true).checkForUpdates();
     expect(result).toMatchObject({ isUpdateAvailable: false, shouldForceUpdate: false, latestVersion: '2026-01-01T00:00:00Z-abc1234' });
