@@ -1,0 +1,105 @@
+import { memo } from 'react';
+import type { ContentBlock, SheetBlock, SheetLine } from '../types';
+import { isContentBlock } from '../types';
+import type { ChordShifts } from './measureChordShifts';
+import {
+  blockLabel,
+  chordDataIndex,
+  chordKey,
+  displayChordName,
+  hasBlankLyrics,
+  hasChords,
+  lineKey,
+  lineSegments,
+  referenceText,
+  type LineAdjustments,
+  type SheetTexts,
+} from './sheetLayout';
+
+interface LineViewProps {
+  line: SheetLine;
+  blockIndex: number;
+  lineIndex: number;
+  adjustments: LineAdjustments | null;
+  shifts: ChordShifts;
+}
+
+function lineClassName(line: SheetLine): string {
+  if (!hasChords(line)) return 'line';
+  return hasBlankLyrics(line) ? 'line line-with-chords line-only-chords' : 'line line-with-chords';
+}
+
+/** One lyric line with its chords, each chord a zero-width anchor before its character. */
+function LineView({ line, blockIndex, lineIndex, adjustments, shifts }: LineViewProps) {
+  return (
+    <div className={lineClassName(line)} style={adjustments?.get(lineKey(blockIndex, lineIndex))}>
+      {lineSegments(line).map((segment, index) => {
+        if (segment.kind === 'lyrics') return segment.text;
+        const dataIndex = chordDataIndex(blockIndex, lineIndex, segment.chordIndex);
+        const shift = shifts[chordKey(dataIndex)];
+        return (
+          <span
+            key={index}
+            className="chord"
+            data-offset={segment.placement.offset}
+            data-position={segment.placement.position}
+            data-index={dataIndex}
+          >
+            <span className="chord-name" style={shift ? { marginLeft: shift } : undefined}>
+              {displayChordName(segment.placement.chord)}
+            </span>
+          </span>
+        );
+      })}
+    </div>
+  );
+}
+
+interface BlockViewProps {
+  block: SheetBlock;
+  blockIndex: number;
+  texts: SheetTexts;
+  /** Null while chords are hidden: no extra spacing then. */
+  adjustments: LineAdjustments | null;
+  shifts: ChordShifts;
+}
+
+function ContentBlockView({ block, blockIndex, texts, adjustments, shifts }: BlockViewProps & { block: ContentBlock }) {
+  const headerClass = hasChords(block.content[0]) ? 'block-header block-header-with-chords' : 'block-header';
+  return (
+    <div className={`block block-${block.type}`}>
+      <div className={headerClass}>{blockLabel(block, texts)}</div>
+      <div className="block-content">
+        {block.content.map((line, lineIndex) => (
+          <LineView
+            key={lineIndex}
+            line={line}
+            blockIndex={blockIndex}
+            lineIndex={lineIndex}
+            adjustments={adjustments}
+            shifts={shifts}
+          />
+        ))}
+      </div>
+    </div>
+  );
+}
+
+/** One block of the sheet: a labelled block of lines, a reference box or a comment box. */
+export const SheetBlockView = memo(function SheetBlockView(props: BlockViewProps) {
+  const { block, texts } = props;
+  if (isContentBlock(block)) return <ContentBlockView {...props} block={block} />;
+  if (block.type === 'reference') {
+    return (
+      <div className="block block-reference">
+        <div className={`sheet-box block-reference-${block.reference}`}>{referenceText(block, texts)}</div>
+      </div>
+    );
+  }
+  const marginClass = block.marginBottom ? '' : ' block-comment-no-margin-bottom';
+  return (
+    <div className="block block-comment">
+      <div className={`sheet-box comment-box${marginClass}`}>{block.value}</div>
+    </div>
+  );
+});

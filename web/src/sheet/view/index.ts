@@ -1,0 +1,2 @@
+// The song sheet: see SongSheetView.
+export { SongSheetView, type SongSheetViewProps } from './SongSheetView';
