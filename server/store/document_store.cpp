@@ -155,7 +155,7 @@ ListenTarget DocumentStore::parseListenTarget(const json::object& message) {
   return target;
 }
 
-DocumentStore::ConnectionId DocumentStore::openConnection(std::shared_ptr<MessageSink> sink) {
+DocumentStore::ConnectionId DocumentStore::openConnection(std::weak_ptr<MessageSink> sink) {
   const ConnectionId connection = nextConnection_++;
   sequencer_.submitControl([this, connection, sink = std::move(sink)]() mutable {
     registry_.addConnection(connection, std::move(sink));
@@ -191,9 +191,10 @@ void DocumentStore::unlisten(ConnectionId connection, std::int64_t id) {
 
 void DocumentStore::startListening(ConnectionId connection, std::int64_t id,
                                    ListenTarget target) {
-  MessageSink& sink = registry_.sink(connection);
+  auto sink = registry_.sink(connection);
+  if (!sink) return;
   auto refuse = [&](const ApiError& error) {
-    sink.send({errorMessage(&id, error.code(), error.what()), nullptr});
+    sink->send({errorMessage(&id, error.code(), error.what()), nullptr});
   };
   if (registry_.hasListener(connection, id)) {
     return refuse(ApiError::alreadyExists("A listener with this id is open."));
@@ -210,7 +211,7 @@ void DocumentStore::startListening(ConnectionId connection, std::int64_t id,
   for (const auto& document : evaluate(storage_, caller, target)) {
     changes.add(encodeChange(ChangeType::added, document.path, &document.data, document.version));
   }
-  sink.send(snapshotMessage(id, true, changes.finish()));
+  sink->send(snapshotMessage(id, true, changes.finish()));
   registry_.add(connection, id, std::move(target));
   listeners_ = registry_.totalListeners();
 }
@@ -218,7 +219,7 @@ void DocumentStore::startListening(ConnectionId connection, std::int64_t id,
 void DocumentStore::switchCaller(ConnectionId connection, Caller caller) {
   const Caller previous = registry_.caller(connection);
   if (previous == caller) return;
-  MessageSink& sink = registry_.sink(connection);
+  auto sink = registry_.sink(connection);
   registry_.forEachListener(connection, [&](std::int64_t id, const ListenTarget& target) {
     std::map<std::string, storage::StoredDocument> before, after;
     for (auto& document : evaluate(storage_, previous, target)) {
@@ -239,7 +240,7 @@ void DocumentStore::switchCaller(ConnectionId connection, Caller caller) {
       changes.add(encodeChange(ChangeType::added, document.path, &document.data, document.version));
       any = true;
     }
-    if (any) sink.send(snapshotMessage(id, false, changes.finish()));
+    if (any && sink) sink->send(snapshotMessage(id, false, changes.finish()));
   });
   registry_.setCaller(connection, std::move(caller));
 }

@@ -49,7 +49,7 @@ class DocumentStore {
 
   // Live listeners of one client connection. Results reach the connection's sink; listen errors
   // are sent to it as error messages.
-  ConnectionId openConnection(std::shared_ptr<MessageSink> sink);
+  ConnectionId openConnection(std::weak_ptr<MessageSink> sink);
   void closeConnection(ConnectionId connection);
   // Switches the identity the connection's listeners are evaluated for; documents that become
   // readable or unreadable are sent as "added" or "removed".

@@ -64,7 +64,7 @@ struct ListenerRegistry::Listener {
 };
 
 struct ListenerRegistry::Connection {
-  std::shared_ptr<MessageSink> sink;
+  std::weak_ptr<MessageSink> sink;
   Caller caller;
   std::unordered_map<std::int64_t, std::unique_ptr<Listener>> listeners;
 };
@@ -78,7 +78,7 @@ struct ListenerRegistry::CollectionListeners {
 ListenerRegistry::ListenerRegistry() = default;
 ListenerRegistry::~ListenerRegistry() = default;
 
-void ListenerRegistry::addConnection(ConnectionId connection, std::shared_ptr<MessageSink> sink) {
+void ListenerRegistry::addConnection(ConnectionId connection, std::weak_ptr<MessageSink> sink) {
   auto state = std::make_unique<Connection>();
   state->sink = std::move(sink);
   connections_.emplace(connection, std::move(state));
@@ -107,8 +107,8 @@ void ListenerRegistry::setCaller(ConnectionId connection, Caller caller) {
   for (auto& [id, listener] : state.listeners) index(*listener);
 }
 
-MessageSink& ListenerRegistry::sink(ConnectionId connection) const {
-  return *connections_.at(connection)->sink;
+std::shared_ptr<MessageSink> ListenerRegistry::sink(ConnectionId connection) const {
+  return connections_.at(connection)->sink.lock();
 }
 
 bool ListenerRegistry::hasListener(ConnectionId connection, std::int64_t id) const {
@@ -274,7 +274,9 @@ void ListenerRegistry::publish(const CommittedChanges& commit) {
       for (const auto& [index, type] : listener->pending) builder.add(encodedChange(index, type));
       body = builder.finish();
     }
-    listener->connection->sink->send(snapshotMessage(listener->id, false, body));
+    if (auto sink = listener->connection->sink.lock()) {
+      sink->send(snapshotMessage(listener->id, false, body));
+    }
   }
 }
 

@@ -41,7 +41,8 @@ class ListenerRegistry {
   ListenerRegistry();
   ~ListenerRegistry();
 
-  void addConnection(ConnectionId connection, std::shared_ptr<MessageSink> sink);
+  // The registry holds the sink weakly: a connection that is gone simply receives nothing.
+  void addConnection(ConnectionId connection, std::weak_ptr<MessageSink> sink);
   // Drops the connection and all its listeners.
   void removeConnection(ConnectionId connection);
   bool hasConnection(ConnectionId connection) const;
@@ -51,7 +52,8 @@ class ListenerRegistry {
   // Changes the identity; listeners are re-indexed for it (their results are not re-sent).
   void setCaller(ConnectionId connection, Caller caller);
 
-  MessageSink& sink(ConnectionId connection) const;
+  // The connection's sink; null once the connection is gone.
+  std::shared_ptr<MessageSink> sink(ConnectionId connection) const;
 
   bool hasListener(ConnectionId connection, std::int64_t id) const;
   std::size_t listenerCount(ConnectionId connection) const;
