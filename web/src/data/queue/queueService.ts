@@ -1,13 +1,15 @@
 /**
- * The queue operations the data layer itself needs: reading the queue, taking a song off it,
- * the clean-up of entries whose song is gone, and the next order. (The queue control and its
- * mutations build on these.)
+ * The queue operations on "queues": reading the queue, adding, taking off, completing and
+ * reordering songs, the clean-up of entries whose song is gone, and the next order. Every write
+ * goes out without waiting for the server.
  */
 import { getCloud } from '../../cloud';
+import { failingAs } from '../failingAs';
 import { fieldEquals } from '../filters';
 import { COLLECTIONS, documentPath } from '../model/collections';
-import { ownerOfSongDocumentId } from '../model/ids';
+import { ownerOfSongDocumentId, songDocumentId } from '../model/ids';
 import { readQueueEntry } from '../model/records';
+import { toTimestampString } from '../model/time';
 import type { QueueEntry, SongRecord } from '../model/types';
 import { writeWithoutWaiting } from '../writeWithoutWaiting';
 
@@ -29,12 +31,42 @@ export function nextOrderOf(entries: readonly QueueEntry[]): number {
   return next;
 }
 
+/**
+ * The queue key of a song for a user: its `songId` when the user owns it, its document id
+ * (ownerId:songId) when it is shared with the user.
+ */
+export function queueKeyOf(song: Pick<SongRecord, 'id' | 'songId' | 'userId'>, userId: string): string {
+  const owner = song.userId || ownerOfSongDocumentId(song.id);
+  return owner === userId ? song.songId : song.id;
+}
+
 /** The user's queue entries and the order for the next song (one-off read). */
 export async function fetchQueue(userId: string): Promise<{ entries: QueueEntry[]; nextQueueOrder: number }> {
   const docs = await getCloud().store.getCollection(COLLECTIONS.queues, fieldEquals('userId', userId));
   const entries = docs.map((doc) => readQueueEntry(doc.id, doc.data ?? {}, true));
   const largest = entries.reduce((max, entry) => Math.max(max, entry.order), -Infinity);
   return { entries, nextQueueOrder: Math.max(ORDER_STEP, largest + ORDER_STEP) };
+}
+
+/**
+ * Queues a song under its key with the given order (an already queued key gets a new order and
+ * time); gives back the key. A key that already begins with the user's id and a colon is taken
+ * as the entry's document id, and the part after that colon is stored as the key.
+ */
+export function addToQueue(userId: string, queueKey: string, order: number): Promise<string> {
+  return failingAs('Error adding song to queue by songId:', 'Failed to add song to queue by songId', () => {
+    const ownPrefix = `${userId}:`;
+    const storedKey = queueKey.startsWith(ownPrefix) ? queueKey.substring(ownPrefix.length) : queueKey;
+    writeWithoutWaiting(
+      getCloud().store.setDocument(documentPath('queues', queueEntryId(userId, storedKey)), {
+        songId: storedKey,
+        userId,
+        order,
+        addedAt: toTimestampString(new Date()),
+      }),
+    );
+    return queueKey;
+  });
 }
 
 /**
@@ -51,13 +83,57 @@ export async function removeFromQueue(userId: string, queueKey: string): Promise
   }
 }
 
+/**
+ * Takes a completed song off the queue; an own song (a key without a colon) is also stamped as
+ * played now. A shared song gets no played time: its record belongs to somebody else.
+ */
+export function markPlayedFromQueue(
+  userId: string,
+  entry: Pick<QueueEntry, 'songId'> | undefined,
+  queueKey: string,
+): Promise<void> {
+  return failingAs('Error marking song as played from queue:', 'Failed to mark song as played from queue', async () => {
+    await removeFromQueue(userId, entry?.songId ?? queueKey);
+    if (queueKey.includes(':')) return;
+    const now = toTimestampString(new Date());
+    writeWithoutWaiting(
+      getCloud().store.updateDocument(documentPath('songs', songDocumentId(userId, queueKey)), {
+        lastPlayedDatetime: now,
+        updatedAt: now,
+      }),
+    );
+  });
+}
+
+/** Changes the order of one queued song. */
+export function updateQueueSongOrder(userId: string, queueKey: string, order: number): Promise<void> {
+  return failingAs('Error updating queue song order:', 'Failed to update queue song order', () =>
+    writeWithoutWaiting(getCloud().store.updateDocument(documentPath('queues', queueEntryId(userId, queueKey)), { order })),
+  );
+}
+
+/** Changes the orders of several queued songs in one batch. */
+export function batchUpdateQueueSongOrders(
+  userId: string,
+  orders: readonly { queueKey: string; order: number }[],
+): Promise<void> {
+  return failingAs('Error batch updating queue song orders:', 'Failed to batch update queue song orders', () =>
+    writeWithoutWaiting(
+      getCloud().store.writeBatch(
+        orders.map(({ queueKey, order }) => ({
+          type: 'update',
+          path: documentPath('queues', queueEntryId(userId, queueKey)),
+          data: { order },
+        })),
+      ),
+    ),
+  );
+}
+
 /** The queue keys of the songs in a library list: own songs by song id, shared ones by document id. */
 function existingQueueKeys(userId: string, songs: readonly SongRecord[]): Set<string> {
   const keys = new Set<string>();
-  for (const song of songs) {
-    const owner = song.userId || ownerOfSongDocumentId(song.id);
-    keys.add(owner === userId ? song.songId : song.id);
-  }
+  for (const song of songs) keys.add(queueKeyOf(song, userId));
   return keys;
 }
 

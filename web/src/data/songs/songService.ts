@@ -1,5 +1,6 @@
 /** Operations on the songs of a library (collection "userSongs"). */
 import { getCloud, type DocumentData } from '../../cloud';
+import { failingAs } from '../failingAs';
 import { fieldEquals, ownedOrSharedWith } from '../filters';
 import { COLLECTIONS, documentPath } from '../model/collections';
 import { newSongId, songDocumentId } from '../model/ids';
@@ -23,16 +24,6 @@ const NEW_SONG_TEXTS = {
     content: '[C]Akordové značky se [Dmi]zapisují pomocí hranatých [F]závorek.',
   },
 } as const;
-
-/** Logs an operation's failure and raises its fixed message instead. */
-async function failingAs<Result>(logText: string, message: string, operation: () => Promise<Result>): Promise<Result> {
-  try {
-    return await operation();
-  } catch (error) {
-    console.error(logText, error);
-    throw new Error(message);
-  }
-}
 
 /** Every song the user owns or that is shared with the user. */
 export function fetchSongs(userId: string): Promise<SongRecord[]> {
