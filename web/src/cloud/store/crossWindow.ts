@@ -10,7 +10,7 @@ export type PeerMessage =
   | { type: 'rejected'; writeId: string };
 
 export class CrossWindowChannel {
-  private readonly channel: BroadcastChannel | null;
+  private channel: BroadcastChannel | null;
 
   constructor(name: string, onMessage: (message: PeerMessage) => void) {
     if (typeof BroadcastChannel === 'undefined') {
@@ -33,5 +33,6 @@ export class CrossWindowChannel {
 
   close(): void {
     this.channel?.close();
+    this.channel = null;
   }
 }

@@ -1,4 +1,4 @@
-/** Who owns a song, and the id under which its page opens. */
+/** Who owns a song. */
 import { ownerOfSongDocumentId } from '../model/ids';
 import type { SongRecord } from '../model/types';
 
@@ -11,7 +11,3 @@ export function isOwnSong(song: Pick<SongRecord, 'id' | 'userId'>, userId: strin
   return !!userId && ownerOf(song) === userId;
 }
 
-/** The route id of a song's page: its `songId` when it is own, its document id when it is shared. */
-export function songRouteId(song: Pick<SongRecord, 'id' | 'songId' | 'userId'>, userId: string | null | undefined): string {
-  return isOwnSong(song, userId) ? song.songId : song.id;
-}
