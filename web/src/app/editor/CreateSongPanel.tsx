@@ -1,6 +1,6 @@
 import { Stack, Text } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
-import { useCurrentUser } from '../providers/useCurrentUser';
+import { useExternalIndexOffered } from '../../data/lists/hooks';
 import { Button } from '../ui/Button';
 import { PlusIcon } from '../ui/icons';
 import { useCreateNewSongWithNavigation } from './useCreateNewSongWithNavigation';
@@ -12,9 +12,8 @@ import { useCreateNewSongWithNavigation } from './useCreateNewSongWithNavigation
  */
 export function CreateSongPanel() {
   const { t, i18n } = useTranslation();
-  const { user } = useCurrentUser();
   const { createNewSongWithNavigation, isCreating } = useCreateNewSongWithNavigation();
-  const indexOffered = user?.userData?.externalNotAllowed !== true;
+  const indexOffered = useExternalIndexOffered();
 
   return (
     <Stack gap="xs" p="sm" data-create-song-panel>

@@ -1,11 +1,16 @@
+import { useQueryClient } from '@tanstack/react-query';
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useTitleCollator } from '../../data/lists/hooks';
+import { sortNaturally } from '../../data/lists/naturalOrder';
 import type { SongRecord } from '../../data/model/types';
+import { queryKeys } from '../../data/queryKeys';
 import { useCreateNewSong } from '../../data/songs/songMutations';
 import { useAppStore } from '../../data/stores/appStore';
 import { show } from '../notices/noticeStore';
 import { useCurrentUser } from '../providers/useCurrentUser';
 import { useNavigation } from '../routes/navigation';
+import { scrollToSongInSidebar } from '../sidebar/scrollToSongInSidebar';
 
 /** Delay between opening the new song's page and opening the editor on it. */
 export const OPEN_EDITOR_DELAY_MS = 100;
@@ -27,6 +32,8 @@ export function useCreateNewSongWithNavigation(): CreateNewSongWithNavigation {
   const { t } = useTranslation();
   const { user } = useCurrentUser();
   const { navigateToPath } = useNavigation();
+  const client = useQueryClient();
+  const collator = useTitleCollator();
   const createSong = useCreateNewSong();
   const userId = user?.uid;
 
@@ -47,11 +54,15 @@ export function useCreateNewSongWithNavigation(): CreateNewSongWithNavigation {
       const store = useAppStore.getState();
       store.setSelectedView('all-songs');
       store.setSelectedSong(song);
+      const library = client.getQueryData<SongRecord[]>(queryKeys.songs) ?? [];
+      const withNewSong = [...library.filter((other) => other.id !== song.id), song];
+      const position = sortNaturally(withNewSong, (item) => item.title, collator).indexOf(song);
       navigateToPath(`/song/${song.songId}`, false);
       window.setTimeout(() => useAppStore.getState().setSongEditModalOpen(true), OPEN_EDITOR_DELAY_MS);
+      scrollToSongInSidebar(song.id, position);
       return song;
     },
-    [createSong, navigateToPath, t, userId],
+    [client, collator, createSong, navigateToPath, t, userId],
   );
 
   return { createNewSongWithNavigation, isCreating: createSong.isPending };
