@@ -38,7 +38,7 @@ test-fuzz: deps
 
 # Interface type check and unit tests (needs the WebAssembly engine from `build`).
 test-web:
-	cd web && npx tsc --noEmit && npx vitest run
+	cd web && npx tsc --noEmit && ZORVANE_SERVER=$(abspath $(BUILD))/server/zorvane-server npx vitest run
 
 # Browser end-to-end tests against the real server.
 test-e2e:
