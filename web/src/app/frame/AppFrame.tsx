@@ -1,5 +1,6 @@
 import { useCallback, useEffect, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useShallow } from 'zustand/react/shallow';
 import { useAppStore } from '../../data/stores/appStore';
 import { useCurrentUser } from '../providers/useCurrentUser';
 import { DialogHost } from './DialogHost';
@@ -8,6 +9,7 @@ import { useScreenClasses } from './screenClasses';
 import { SidebarTab } from './SidebarTab';
 import { FrameWorkers, HeaderToolbar, SidebarContent } from './slots';
 import { useEdgeSwipe } from './useEdgeSwipe';
+import { useSongsLoadingFlag } from './useSongsLoadingFlag';
 import { useVisibleHeight } from './useVisibleHeight';
 import { UserMenu } from './UserMenu';
 import classes from './AppFrame.module.css';
@@ -20,18 +22,30 @@ export function AppFrame({ children }: { children: ReactNode }) {
   const { t } = useTranslation();
   const screen = useScreenClasses();
   const { user, isLoading: userLoading, sessionActive } = useCurrentUser();
-  const state = useAppStore();
+  const state = useAppStore(
+    useShallow((store) => ({
+      sidebarOpen: store.sidebarOpen,
+      headerHidden: store.headerHidden,
+      headerMenuOpen: store.headerMenuOpen,
+      headerOverflowDetected: store.headerOverflowDetected,
+      songSelected: store.selectedSong !== null,
+      bottomBarOpen: store.bottomBarOpen,
+      setSidebarOpen: store.setSidebarOpen,
+      setHeaderHidden: store.setHeaderHidden,
+    })),
+  );
   const geometry = frameGeometry({
     sidebarOpen: state.sidebarOpen,
     headerHidden: state.headerHidden,
     headerMenuOpen: state.headerMenuOpen,
     headerOverflowDetected: state.headerOverflowDetected,
-    songSelected: state.selectedSong !== null,
+    songSelected: state.songSelected,
     bottomBarOpen: state.bottomBarOpen,
     isSmallScreen: screen.isSmallScreen,
   });
 
   useVisibleHeight();
+  useSongsLoadingFlag(user?.uid);
   useEffect(() => {
     document.title = t('appTitle');
   }, [t]);

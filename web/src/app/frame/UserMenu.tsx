@@ -1,5 +1,6 @@
 import { Badge, Button as MantineButton, Loader, Menu, Text } from '@mantine/core';
 import { useTranslation } from 'react-i18next';
+import { useShallow } from 'zustand/react/shallow';
 import { useAppStore } from '../../data/stores/appStore';
 import { IconButton } from '../ui/Button';
 import { UserIcon } from '../ui/icons';
@@ -15,7 +16,15 @@ export interface UserMenuProps {
 /** The user button at the right end of the header and its menu of dialogs. */
 export function UserMenu({ user, loading, sessionActive }: UserMenuProps) {
   const { t } = useTranslation();
-  const store = useAppStore();
+  const store = useAppStore(
+    useShallow((state) => ({
+      setSettingsModalOpen: state.setSettingsModalOpen,
+      setUserModalOpen: state.setUserModalOpen,
+      setPlaylistModalOpen: state.setPlaylistModalOpen,
+      setSessionSharingModalOpen: state.setSessionSharingModalOpen,
+      setExportDatabaseModalOpen: state.setExportDatabaseModalOpen,
+    })),
+  );
 
   if (loading) {
     return (

@@ -24,7 +24,7 @@ export function registerEditorSave(save: EditorSave): () => void {
  * Runs `proceed` at once, or, while the song editor is open with unsaved changes, asks first:
  * save (then proceed), discard (drop the edits and proceed) or cancel (stay).
  */
-function guardUnsavedChanges(proceed: () => void): void {
+export function guardUnsavedChanges(proceed: () => void): void {
   const store = useAppStore.getState();
   if (!store.songEditModalOpen || !store.hasUnsavedChanges || store.unsavedChangesModalOpen) {
     proceed();
