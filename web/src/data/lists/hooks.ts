@@ -143,20 +143,21 @@ export function useDisplaySongs(): DisplayList & { isLoading: boolean } {
 
 /**
  * The author list of the library, cached under `authors`, `list` and its content hash; not
- * computed while the library is empty or nobody is signed in.
+ * computed while the library is empty, nobody is signed in, or the caller does not need it yet.
  */
-export function useAuthors(): AuthorListEntry[] {
+export function useAuthors(needed = true): AuthorListEntry[] {
   const userId = useSignedInUserId();
   const { songs } = useLibrary();
   const collator = useTitleCollator();
-  const cacheKey = useMemo(() => (songs.length > 0 ? authorListCacheKey(songs) : ''), [songs]);
+  const wanted = needed && userId !== null && songs.length > 0;
+  const cacheKey = useMemo(() => (wanted ? authorListCacheKey(songs) : ''), [wanted, songs]);
   const query = useQuery({
     queryKey: queryKeys.authorList(cacheKey),
     // The key digests everything the list is built from, so a list cached under it is never out
     // of date: invalidating `authors` reuses it instead of grouping the library again.
     queryFn: ({ client, queryKey }) =>
       client.getQueryData<AuthorListEntry[]>(queryKey) ?? buildAuthorList(songs, collator),
-    enabled: userId !== null && songs.length > 0,
+    enabled: wanted,
     staleTime: Infinity,
   });
   return query.data ?? [];
