@@ -11,19 +11,36 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 build=$(realpath "${1:-build}")
 
-server=$(find "$build" -type f -name zorvane-server -perm -u+x 2>/dev/null | head -n 1)
-if [ -z "$server" ]; then
+server=$build/server/zorvane-server
+if [ ! -x "$server" ]; then
   echo "zorvane-server is not built in $build" >&2
   exit 1
 fi
 
 work=$(mktemp -d)
-server_pid=
+server_pids=()
 cleanup() {
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# start_server ADDRESS WEB_ROOT LOG: zorvane-server on ADDRESS with a fresh data directory,
+# once it answers its health check.
+start_server() {
+  local address=$1 web_root=$2 log=$3 data
+  data=$(mktemp -d "$work/data.XXXX")
+  "$server" --data-dir "$data" --listen "${address#http://}" --web-root "$web_root" >"$log" 2>&1 &
+  local pid=$!
+  server_pids+=("$pid")
+  for _ in $(seq 1 100); do
+    curl -fsS "$address/healthz" >/dev/null 2>&1 && return 0
+    kill -0 "$pid" 2>/dev/null || { cat "$log" >&2; return 1; }
+    sleep 0.1
+  done
+  echo "zorvane-server on $address did not start" >&2
+  return 1
+}
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
 address="http://127.0.0.1:$port"
@@ -36,17 +53,24 @@ echo "Building the interface for $address"
     npx vite build --outDir "$work/web-dist" --emptyOutDir --logLevel warn
 )
 
-mkdir -p "$work/data" test-artifacts
-"$server" --data-dir "$work/data" --listen "127.0.0.1:$port" --web-root "$work/web-dist" \
-  >"test-artifacts/zorvane-server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 100); do
-  curl -fsS "$address/healthz" >/dev/null 2>&1 && break
-  kill -0 "$server_pid" 2>/dev/null || { cat test-artifacts/zorvane-server.log >&2; exit 1; }
-  sleep 0.1
-done
+rm -rf test-artifacts/screens
+mkdir -p test-artifacts/screens
+start_server "$address" "$work/web-dist" test-artifacts/zorvane-server.log
 
-host=$(find "$build" -type f -name zorvane -perm -u+x 2>/dev/null | head -n 1 || true)
-export ZORVANE_E2E_ADDRESS=$address ZORVANE_E2E_SERVER=$server ZORVANE_E2E_DATA_DIR=$work/data \
-  ZORVANE_E2E_HOST=$host ZORVANE_E2E_ARTIFACTS=$root/test-artifacts NODE_PATH=$root/web/node_modules
+# The desktop program embeds the default build (web/dist), whose cloud address is the local
+# server's default; its test runs against a second server there when that port is free.
+host=
+desktop_address=
+if [ -x "$build/host/zorvane" ] && [ -f web/dist/index.html ]; then
+  if curl -s -o /dev/null "http://127.0.0.1:8080/healthz"; then
+    echo "127.0.0.1:8080 is taken: the desktop sign-in test is skipped" >&2
+  else
+    desktop_address=http://127.0.0.1:8080
+    start_server "$desktop_address" "$root/web/dist" test-artifacts/zorvane-server-desktop.log
+    host=$build/host/zorvane
+  fi
+fi
+
+export ZORVANE_E2E_ADDRESS=$address ZORVANE_E2E_HOST=$host ZORVANE_E2E_DESKTOP_ADDRESS=$desktop_address \
+  ZORVANE_E2E_ARTIFACTS=$root/test-artifacts NODE_PATH=$root/web/node_modules
 (cd web && npx playwright test --config ../tests/e2e/playwright.config.ts)
