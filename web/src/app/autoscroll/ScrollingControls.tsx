@@ -1,4 +1,5 @@
 import { Group, Slider, Text } from '@mantine/core';
+import type { PointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { IconButton } from '../ui/Button';
 import { PauseIcon, PlayIcon } from '../ui/icons';
@@ -18,8 +19,8 @@ export interface ScrollingControlsProps {
   duration: number;
   onToggle: () => void;
   onDurationChange: (seconds: number) => void;
-  onPointerEnter?: () => void;
-  onPointerLeave?: () => void;
+  onPointerEnter?: (event: PointerEvent) => void;
+  onPointerLeave?: (event: PointerEvent) => void;
 }
 
 /** The panel near the bottom: play/pause, the song's duration and its slider. */

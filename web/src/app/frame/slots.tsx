@@ -3,14 +3,7 @@
  * lists in the sidebar, the song toolbar in the header, and page-independent work that runs
  * inside the frame (such as the initial song loader). Empty until those parts exist.
  */
-export function SidebarContent() {
-  return null;
-}
+export { Sidebar as SidebarContent } from '../sidebar/Sidebar';
 
-export function HeaderToolbar() {
-  return null;
-}
-
-export function FrameWorkers() {
-  return null;
-}
+export { SongToolbar as HeaderToolbar } from '../song/toolbar/SongToolbar';
+export { SongFrameWorkers as FrameWorkers } from '../song/SongFrameWorkers';

@@ -3,7 +3,9 @@ import { DesktopAuthorizationPage } from '../../accounts/desktop/DesktopAuthoriz
 import { AppFrame } from '../frame/AppFrame';
 import { HomePage } from '../frame/HomePage';
 import { PlainFrame } from '../frame/PlainFrame';
-import { ExportPage, SessionPage, SettingsPage, SongPage } from './placeholderPages';
+import { ExportPage } from '../song/export/ExportPage';
+import { SongPage } from '../song/SongPage';
+import { SessionPage, SettingsPage } from './placeholderPages';
 
 function AppFrameLayout() {
   return (

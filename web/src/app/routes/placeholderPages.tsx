@@ -2,8 +2,8 @@ import { Text } from '@mantine/core';
 import { useParams } from 'react-router';
 
 /**
- * Stand-ins for pages that are still to be written (song page, settings page, session page,
- * exported-song page). Each shows which page and parameter it stands for.
+ * Stand-ins for pages that are still to be written (settings page, session page). Each shows
+ * which page and parameter it stands for.
  */
 function Placeholder({ page }: { page: string }) {
   const params = useParams();
@@ -15,7 +15,5 @@ function Placeholder({ page }: { page: string }) {
   );
 }
 
-export const SongPage = () => <Placeholder page="song" />;
 export const SettingsPage = () => <Placeholder page="settings" />;
 export const SessionPage = () => <Placeholder page="session" />;
-export const ExportPage = () => <Placeholder page="export" />;

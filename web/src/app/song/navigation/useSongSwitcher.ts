@@ -1,10 +1,10 @@
 import { useCallback } from 'react';
-import { useDisplaySongs, useSignedInUserId } from '../../../data/lists/hooks';
+import { useDisplaySongs } from '../../../data/lists/hooks';
 import type { SongRecord } from '../../../data/model/types';
 import { useAppStore } from '../../../data/stores/appStore';
-import { guardUnsavedChanges, useNavigation } from '../../routes/navigation';
+import { guardUnsavedChanges } from '../../routes/navigation';
 import { scrollToSongInSidebar } from '../../sidebar/scrollToSongInSidebar';
-import { songRouteId } from '../songKinds';
+import { useOpenSongRow } from '../../sidebar/useOpenSongRow';
 import { neighbourSongId, type Direction } from './songOrder';
 
 /**
@@ -19,17 +19,15 @@ export interface SongSwitcher {
 
 export function useSongSwitcher(): SongSwitcher {
   const { songs } = useDisplaySongs();
-  const userId = useSignedInUserId();
-  const { navigateToSong } = useNavigation();
+  const openSongRow = useOpenSongRow();
 
   const openRow = useCallback(
     (song: SongRecord, index: number) =>
       guardUnsavedChanges(() => {
-        useAppStore.getState().setSelectedSong(song);
-        navigateToSong(songRouteId(song, userId));
+        openSongRow(song);
         scrollToSongInSidebar(song.id, index);
       }),
-    [navigateToSong, userId],
+    [openSongRow],
   );
 
   const openNeighbour = useCallback(
