@@ -50,5 +50,6 @@ run: build
 bench: build
 	bench/run.sh $(BUILD)
 
+# The programs, the desktop entry and icons under PREFIX (default ~/.local); registers zorvane://.
 install: build
-	cmake --install $(BUILD)
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
