@@ -21,6 +21,7 @@ const MENU_LABEL = 'Menu';
 /**
  * The song toolbar in the header: search, then the buttons for the selected song. When the
  * buttons do not fit a small screen, they move to a second header row behind a menu button.
+ * The toolbar's width is measured on the row itself, or on a hidden copy while collapsed.
  */
 export function SongToolbar() {
   const song = useAppStore((state) => state.selectedSong);
@@ -31,7 +32,7 @@ export function SongToolbar() {
   const { isSmallScreen } = useScreenClasses();
   const [deleteOpen, setDeleteOpen] = useState(false);
   const kind = song ? songKind(song, userId) : null;
-  const { copyRef, measured } = useToolbarOverflow(`${song?.id ?? ''}|${kind ?? ''}`);
+  const { measuredRef, measured } = useToolbarOverflow(`${song?.id ?? ''}|${kind ?? ''}`);
   useSearchShortcut();
 
   const songButtons = song && kind && (
@@ -42,7 +43,7 @@ export function SongToolbar() {
 
   return (
     <div className={classes.toolbar} data-measured={measured || undefined} style={{ maxWidth: `calc(100vw - ${reservedWidth}px)` }}>
-      <Group gap={8} wrap="nowrap" className={classes.row} data-song-toolbar>
+      <Group ref={collapsed ? undefined : measuredRef} gap={8} wrap="nowrap" className={classes.row} data-song-toolbar>
         <SearchButton />
         {collapsed ? (
           <IconButton
@@ -63,12 +64,15 @@ export function SongToolbar() {
           {songButtons}
         </Group>
       )}
-      <div ref={copyRef} className={classes.measuringCopy} aria-hidden inert>
-        <Group gap={8} wrap="nowrap">
-          <SearchButton />
-          {songButtons}
-        </Group>
-      </div>
+      {collapsed && (
+        // While collapsed the buttons are measured on a hidden copy, to learn when they fit again.
+        <div ref={measuredRef} className={classes.measuringCopy} aria-hidden inert>
+          <Group gap={8} wrap="nowrap">
+            <SearchButton />
+            {songButtons}
+          </Group>
+        </div>
+      )}
       {song && kind === 'own' && (
         <DeleteSongDialog song={song as SongRecord} opened={deleteOpen} onClose={() => setDeleteOpen(false)} />
       )}

@@ -6,18 +6,18 @@ export const TOOLBAR_WIDTH_RESERVE_PX = 150;
 const RESIZE_DEBOUNCE_MS = 100;
 
 /**
- * Measures a hidden copy of the toolbar on the next animation frame after `contentKey` changes
- * and 100 ms after the last window resize, and keeps `headerOverflowDetected` up to date.
- * Gives the ref for the hidden copy and whether a first measurement has been made.
+ * Measures the toolbar's buttons (the element given `measuredRef`) on the next animation frame
+ * after `contentKey` changes and 100 ms after the last window resize, and keeps
+ * `headerOverflowDetected` up to date. Gives whether a first measurement has been made.
  */
 export function useToolbarOverflow(contentKey: string) {
-  const copyRef = useRef<HTMLDivElement>(null);
+  const measuredRef = useRef<HTMLDivElement>(null);
   const [measured, setMeasured] = useState(false);
 
   const measure = useCallback(() => {
-    const copy = copyRef.current;
-    if (!copy) return;
-    const overflows = copy.scrollWidth > window.innerWidth - TOOLBAR_WIDTH_RESERVE_PX;
+    const buttons = measuredRef.current;
+    if (!buttons) return;
+    const overflows = buttons.scrollWidth > window.innerWidth - TOOLBAR_WIDTH_RESERVE_PX;
     const store = useAppStore.getState();
     if (store.headerOverflowDetected !== overflows) store.setHeaderOverflowDetected(overflows);
     setMeasured(true);
@@ -41,5 +41,5 @@ export function useToolbarOverflow(contentKey: string) {
     };
   }, [measure]);
 
-  return { copyRef, measured };
+  return { measuredRef, measured };
 }
