@@ -5,7 +5,7 @@ export async function submitEmail(page: Page, email: string): Promise<void> {
   const dialog = page.locator('#sign-in-dialog');
   await expect(dialog).toBeVisible();
   await dialog.getByLabel('Email').fill(email);
-  await dialog.getByRole('button', { name: 'Continue' }).click();
+  await dialog.getByRole('button', { name: 'Continue', exact: true }).click();
 }
 
 /** Registers a new account through the browser flow and waits until the frame shows the user. */
