@@ -2,4 +2,5 @@
 # Every benchmark, each printing its table of figures and ratios.
 set -euo pipefail
 build=${1:?build directory}
-echo "no benchmarks yet in $build"
+cd "$(dirname "$0")/.."
+bench/host/run.sh "$build"
