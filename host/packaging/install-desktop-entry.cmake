@@ -2,6 +2,11 @@
 # direct install (no DESTDIR), makes it the user's handler of zorvane:// links.
 set(applications "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications")
 set(ZORVANE_EXECUTABLE "${CMAKE_INSTALL_PREFIX}/bin/zorvane")
+# Quoted only when it must be: the generic xdg-open takes the first word of Exec literally.
+if(ZORVANE_EXECUTABLE MATCHES "[^A-Za-z0-9/._+-]")
+  string(REGEX REPLACE "([\"`$\\])" "\\\\\\1" escaped "${ZORVANE_EXECUTABLE}")
+  set(ZORVANE_EXECUTABLE "\"${escaped}\"")
+endif()
 configure_file(${ZORVANE_DESKTOP_TEMPLATE} ${applications}/zorvane.desktop @ONLY)
 message(STATUS "Installing: ${applications}/zorvane.desktop")
 

@@ -4,7 +4,7 @@
 // cache folders, so it never meets a program the user is running.
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -16,6 +16,7 @@ const { WebSocketServer } = createRequire(join(process.env.ZORVANE_WEB_DIR, 'pac
 const run = promisify(execFile);
 const HOST = process.env.ZORVANE_E2E_HOST;
 const CLOSE_WINDOW = process.env.ZORVANE_E2E_CLOSE_WINDOW;
+const PACKAGING = process.env.ZORVANE_PACKAGING_DIR;
 const STEP_TIMEOUT_MS = Number(process.env.ZORVANE_E2E_STEP_TIMEOUT_MS ?? 60_000);
 
 // ---- the loopback listener the test page reports to ----
@@ -177,6 +178,13 @@ after(() => {
 let first;
 let firstReady;
 
+// The tests after the first one drive the program it started.
+function skipWithoutFirstLaunch(t) {
+  if (firstReady && isAlive(first.pid)) return false;
+  t.skip('the first launch did not come up');
+  return true;
+}
+
 test('the first launch opens a 1024 × 800 window titled "Zorvane" on the start page', async () => {
   first = launch(reportLink());
   firstReady = await nextReport('ready');
@@ -188,7 +196,8 @@ test('the first launch opens a 1024 × 800 window titled "Zorvane" on the start 
   assert.deepEqual(firstReady.currentLinks, [reportLink()], 'the first launch link is recorded, not emitted');
 });
 
-test('the page sees the bridge first, and commands pass through the grant', () => {
+test('the page sees the bridge first, and commands pass through the grant', (t) => {
+  if (skipWithoutFirstLaunch(t)) return;
   const r = firstReady;
   assert.equal(r.bridgeBeforePageScripts, true);
   assert.deepEqual(r.refused, { error: 'plugin:window|close is not allowed in the window main' });
@@ -199,7 +208,8 @@ test('the page sees the bridge first, and commands pass through the grant', () =
   assert.deepEqual(r.setFocus, { value: null });
 });
 
-test('the opener hands links to the default program', async () => {
+test('the opener hands links to the default program', async (t) => {
+  if (skipWithoutFirstLaunch(t)) return;
   const opened = join(folder, 'opened.txt');
   await waitFor(() => existsSync(opened) && readFileSync(opened, 'utf8').split('\n').length > 2, 'opened links');
   assert.deepEqual(readFileSync(opened, 'utf8').trim().split('\n').sort(), [
@@ -208,7 +218,8 @@ test('the opener hands links to the default program', async () => {
   ]);
 });
 
-test('the content origin reaches loopback servers and serves its own files', () => {
+test('the content origin reaches loopback servers and serves its own files', (t) => {
+  if (skipWithoutFirstLaunch(t)) return;
   const r = firstReady;
   assert.equal(r.origin, 'zorvane-app://localhost', 'fetch carries the content origin');
   assert.deepEqual(r.fetched, { value: 'pong' });
@@ -219,7 +230,8 @@ test('the content origin reaches loopback servers and serves its own files', () 
   assert.equal(r.localStorageLaunches, 1);
 });
 
-test('a second launch hands its link to the running instance and exits', async () => {
+test('a second launch hands its link to the running instance and exits', async (t) => {
+  if (skipWithoutFirstLaunch(t)) return;
   const second = launch('zorvane://login/abc');
   assert.equal(await second.exited, 0);
   assert.ok(isAlive(first.pid), 'the first instance keeps running');
@@ -235,7 +247,26 @@ test('a second launch hands its link to the running instance and exits', async (
   assert.equal(windows.length, 1, 'one window');
 });
 
-test('restart ends the program and brings a new process up with the same storage', async () => {
+test('an installed desktop entry routes xdg-open zorvane:// links to the running instance', async (t) => {
+  if (skipWithoutFirstLaunch(t)) return;
+  // Install the desktop entry for a prefix whose bin/zorvane is the program under test.
+  const prefix = join(folder, 'prefix');
+  mkdirSync(join(prefix, 'bin'), { recursive: true });
+  symlinkSync(HOST, join(prefix, 'bin', 'zorvane'));
+  const installEnv = { ...environment, XDG_DATA_HOME: join(prefix, 'share') };
+  await run('cmake', [
+    `-DZORVANE_DESKTOP_TEMPLATE=${join(PACKAGING, 'zorvane.desktop.in')}`,
+    `-DCMAKE_INSTALL_PREFIX=${prefix}`,
+    '-P',
+    join(PACKAGING, 'install-desktop-entry.cmake'),
+  ], { env: installEnv });
+
+  await run('xdg-open', ['zorvane://login/from-browser'], { env: installEnv });
+  assert.deepEqual((await nextReport('deep-link')).payload, ['zorvane://login/from-browser']);
+});
+
+test('restart ends the program and brings a new process up with the same storage', async (t) => {
+  if (skipWithoutFirstLaunch(t)) return;
   const trigger = launch('zorvane://e2e/restart');
   assert.equal(await trigger.exited, 0);
   assert.deepEqual((await nextReport('deep-link')).payload, ['zorvane://e2e/restart']);
