@@ -272,13 +272,34 @@ test('automatic scrolling moves the page and holds still after a wheel movement'
   await page.keyboard.press('Space');
   await expect.poll(top).toBeGreaterThan(30);
 
+  // The page's position at every frame, and when the wheel turned, recorded in the page itself.
+  await page.evaluate(() => {
+    const container = document.querySelector('[data-content-container]')!;
+    const record = { wheelAt: -1, samples: [] as [number, number][] };
+    (window as unknown as { scrollRecord: typeof record }).scrollRecord = record;
+    container.addEventListener('wheel', () => (record.wheelAt = performance.now()), { once: true });
+    const sample = () => {
+      record.samples.push([performance.now(), container.scrollTop]);
+      if (record.wheelAt < 0 || performance.now() - record.wheelAt < 1500) requestAnimationFrame(sample);
+    };
+    sample();
+  });
   await page.mouse.move(600, 400);
   await page.mouse.wheel(0, -10);
-  await page.waitForTimeout(120);
-  const held = await top();
-  await page.waitForTimeout(80);
-  expect(Math.abs((await top()) - held)).toBeLessThan(2);
-  await expect.poll(top, { timeout: 3000 }).toBeGreaterThan(held + 20);
+  const { wheelAt, samples } = await page.waitForFunction(() => {
+    const record = (window as unknown as { scrollRecord: { wheelAt: number; samples: [number, number][] } }).scrollRecord;
+    const last = record.samples[record.samples.length - 1][0];
+    return record.wheelAt > 0 && last - record.wheelAt >= 1500 ? record : null;
+  }).then((handle) => handle.jsonValue());
+  const positionsBetween = (from: number, to: number) =>
+    samples.filter(([time]) => time >= wheelAt + from && time <= wheelAt + to).map(([, position]) => position);
+  // Held still from just after the wheel until the 250 ms pause is nearly over ...
+  const held = positionsBetween(60, 220);
+  expect(held.length).toBeGreaterThan(2);
+  expect(Math.max(...held) - Math.min(...held)).toBeLessThan(1.5);
+  // ... then on again from there.
+  const resumed = positionsBetween(1300, 1500);
+  expect(Math.min(...resumed)).toBeGreaterThan(Math.max(...held) + 20);
   await screenshot(page, 'song-page-scrolling');
 
   await page.keyboard.press('Space');

@@ -62,12 +62,18 @@ interface BlockViewProps {
   /** Null while chords are hidden: no extra spacing then. */
   adjustments: LineAdjustments | null;
   shifts: ChordShifts;
+  /** The block begins the second column. */
+  startsColumn: boolean;
 }
 
-function ContentBlockView({ block, blockIndex, texts, adjustments, shifts }: BlockViewProps & { block: ContentBlock }) {
+function blockClassName(type: string, startsColumn: boolean): string {
+  return startsColumn ? `block block-${type} column-break` : `block block-${type}`;
+}
+
+function ContentBlockView({ block, blockIndex, texts, adjustments, shifts, startsColumn }: BlockViewProps & { block: ContentBlock }) {
   const headerClass = hasChords(block.content[0]) ? 'block-header block-header-with-chords' : 'block-header';
   return (
-    <div className={`block block-${block.type}`}>
+    <div className={blockClassName(block.type, startsColumn)}>
       <div className={headerClass}>{blockLabel(block, texts)}</div>
       <div className="block-content">
         {block.content.map((line, lineIndex) => (
@@ -87,18 +93,18 @@ function ContentBlockView({ block, blockIndex, texts, adjustments, shifts }: Blo
 
 /** One block of the sheet: a labelled block of lines, a reference box or a comment box. */
 export const SheetBlockView = memo(function SheetBlockView(props: BlockViewProps) {
-  const { block, texts } = props;
+  const { block, texts, startsColumn } = props;
   if (isContentBlock(block)) return <ContentBlockView {...props} block={block} />;
   if (block.type === 'reference') {
     return (
-      <div className="block block-reference">
+      <div className={blockClassName('reference', startsColumn)}>
         <div className={`sheet-box block-reference-${block.reference}`}>{referenceText(block, texts)}</div>
       </div>
     );
   }
   const marginClass = block.marginBottom ? '' : ' block-comment-no-margin-bottom';
   return (
-    <div className="block block-comment">
+    <div className={blockClassName('comment', startsColumn)}>
       <div className={`sheet-box comment-box${marginClass}`}>{block.value}</div>
     </div>
   );

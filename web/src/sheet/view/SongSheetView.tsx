@@ -6,7 +6,7 @@ import { useSongSettingStore } from '../../data/stores/songSettingStore';
 import { parseSheet } from '../parseSheet';
 import { SheetBlockView } from './SheetBlockView';
 import { lineAdjustments, type SheetTexts } from './sheetLayout';
-import { useChordShifts } from './useChordShifts';
+import { useSheetMeasuring } from './useSheetMeasuring';
 import './songSheet.css';
 
 export interface SongSheetViewProps {
@@ -27,7 +27,7 @@ export interface SongSheetViewProps {
 /**
  * A song text laid out as a sheet: block labels in a narrow column, lyric lines beside them with
  * every chord name above its character, references and comments as small boxes. Chord names
- * that would overlap are pushed apart after layout. Rebuilt only when an input changes; the
+ * that would overlap are pushed apart after layout, and two columns are balanced. Rebuilt only when an input changes; the
  * text is parsed again only when the text or the transposition changes.
  */
 export const SongSheetView = memo(function SongSheetView({
@@ -54,7 +54,7 @@ export const SongSheetView = memo(function SongSheetView({
     [t],
   );
   const rootRef = useRef<HTMLDivElement>(null);
-  const shifts = useChordShifts(rootRef, { sheet, hideChords: chordsHidden, fontSize: size, twoColumns });
+  const { shifts, columnBreak } = useSheetMeasuring(rootRef, { sheet, hideChords: chordsHidden, fontSize: size, twoColumns });
 
   const className = [
     'song-content',
@@ -76,6 +76,7 @@ export const SongSheetView = memo(function SongSheetView({
           texts={texts}
           adjustments={chordsHidden ? null : adjustments}
           shifts={shifts}
+          startsColumn={blockIndex === columnBreak}
         />
       ))}
     </div>
