@@ -20,7 +20,7 @@ test('register, sign out and sign in again with e-mail and password', async () =
   await screenshot(page, 'en-sign-in');
 
   await register(page, email, PASSWORD);
-  await expect(page.getByText('Registration Successful')).toBeVisible();
+  await expect(page.getByText('Registration Successful', { exact: true })).toBeVisible();
   await expect(page.getByRole('heading', { name: 'Welcome to your Zorvane!' })).toBeVisible();
   await screenshot(page, 'en-home');
 
@@ -30,10 +30,10 @@ test('register, sign out and sign in again with e-mail and password', async () =
   await page.keyboard.press('Escape');
 
   await signOut(page);
-  await expect(page.getByText('Signed Out Successfully')).toBeVisible();
+  await expect(page.getByText('Signed Out Successfully', { exact: true })).toBeVisible();
 
   await signIn(page, email, PASSWORD);
-  await expect(page.getByText('Sign In Successful')).toBeVisible();
+  await expect(page.getByText('Sign In Successful', { exact: true })).toBeVisible();
 
   await page.reload();
   await expectSignedIn(page);

@@ -10,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 build=$(realpath "${1:-build}")
+shift || true  # further arguments go to Playwright (for example one spec file)
 
 server=$build/server/zorvane-server
 if [ ! -x "$server" ]; then
@@ -73,4 +74,5 @@ fi
 
 export ZORVANE_E2E_ADDRESS=$address ZORVANE_E2E_HOST=$host ZORVANE_E2E_DESKTOP_ADDRESS=$desktop_address \
   ZORVANE_E2E_ARTIFACTS=$root/test-artifacts NODE_PATH=$root/web/node_modules
-(cd web && npx playwright test --config ../tests/e2e/playwright.config.ts)
+# ZORVANE_PLAYWRIGHT_CONFIG runs another suite (such as a benchmark) against the same set-up.
+(cd web && npx playwright test --config "${ZORVANE_PLAYWRIGHT_CONFIG:-../tests/e2e/playwright.config.ts}" "$@")

@@ -1,22 +1,25 @@
 import { expect, type Page } from '@playwright/test';
 
+// The helpers find the form's parts by their kind, not their texts, so they work in either language.
+
 /** The sign-in dialog's e-mail step, filled and submitted. */
 export async function submitEmail(page: Page, email: string): Promise<void> {
   const dialog = page.locator('#sign-in-dialog');
   await expect(dialog).toBeVisible();
-  await dialog.getByLabel('Email').fill(email);
-  await dialog.getByRole('button', { name: 'Continue', exact: true }).click();
+  await dialog.locator('input[type="email"]').fill(email);
+  await dialog.locator('button[type="submit"]').click();
 }
 
 /** Registers a new account through the browser flow and waits until the frame shows the user. */
 export async function register(page: Page, email: string, password: string): Promise<void> {
   await submitEmail(page, email);
-  const dialog = page.locator('#sign-in-dialog');
-  await expect(dialog.getByRole('heading', { name: 'Create Account' })).toBeVisible();
-  await dialog.getByLabel('Password', { exact: true }).fill(password);
-  await dialog.getByLabel('Confirm Password').fill(password);
-  await dialog.getByRole('checkbox').click();
-  await dialog.getByRole('button', { name: 'Create Account' }).click();
+  const form = page.locator('#sign-in-dialog [data-auth-step="register"]');
+  await expect(form).toBeVisible();
+  const [first, confirmation] = [form.locator('input[autocomplete="new-password"]').nth(0), form.locator('input[autocomplete="new-password"]').nth(1)];
+  await first.fill(password);
+  await confirmation.fill(password);
+  await form.getByRole('checkbox').click();
+  await form.locator('button[type="submit"]').click();
   await expectSignedIn(page);
 }
 
@@ -29,10 +32,10 @@ export async function signIn(page: Page, email: string, password: string): Promi
 /** Goes through the e-mail and password steps without waiting for the outcome. */
 export async function submitPassword(page: Page, email: string, password: string): Promise<void> {
   await submitEmail(page, email);
-  const dialog = page.locator('#sign-in-dialog');
-  await expect(dialog.getByRole('heading', { name: 'Welcome back!' })).toBeVisible();
-  await dialog.getByLabel('Password', { exact: true }).fill(password);
-  await dialog.getByRole('button', { name: 'Sign In' }).click();
+  const form = page.locator('#sign-in-dialog [data-auth-step="login"]');
+  await expect(form).toBeVisible();
+  await form.locator('input[autocomplete="current-password"]').fill(password);
+  await form.locator('button[type="submit"]').click();
 }
 
 export async function expectSignedIn(page: Page): Promise<void> {

@@ -65,17 +65,18 @@ export function UserDialog() {
     }
   };
 
+  // The promise, unlike per-call callbacks, settles after the signed-out frame has unmounted us.
   const signOutNow = () =>
-    signOut.mutate(undefined, {
-      onSuccess: () => {
+    signOut
+      .mutateAsync()
+      .then(() => {
         show({ title: t('auth.signOutSuccess'), message: t('auth.signedOut'), color: 'green' });
         setOpened(false);
-      },
-      onError: (error) => {
+      })
+      .catch((error: unknown) => {
         console.error('Sign out failed:', error);
         show({ title: t('auth.signOutFailed'), message: t('auth.tryAgain'), color: 'red' });
-      },
-    });
+      });
 
   return (
     <Dialog id="user-modal" opened={opened} onClose={() => setOpened(false)} title={t('user.title')}>
