@@ -15,13 +15,16 @@ export function SongEditorDialog() {
   const editor = useSongEditor();
   const { song, fields, dirty, setField } = editor;
   const editable = song !== null && 'songId' in song;
+  // The fields exist only while the dialog is open: the growing text area measures itself on
+  // every render, which would slow every song change down while the editor is closed.
+  const showFields = editor.opened && editable;
 
   const title = (
     <Group justify="space-between" wrap="nowrap" gap="md">
       <Title order={2} size="h4">
         {t('song.editSong')}
       </Title>
-      {editable && (
+      {showFields && (
         <Button size="sm" disabled={!dirty} loading={editor.saving} onClick={() => void editor.save()}>
           {t('save')}
         </Button>
@@ -50,7 +53,7 @@ export function SongEditorDialog() {
           {t('song.cannotEditExternalSong')}
         </Text>
       )}
-      {editable && (
+      {showFields && (
         <Stack gap="sm">
           <TextInput
             label={t('title')}

@@ -1,11 +1,9 @@
 import { memo } from 'react';
 import type { ContentBlock, SheetBlock, SheetLine } from '../types';
 import { isContentBlock } from '../types';
-import type { ChordShifts } from './measureChordShifts';
 import {
   blockLabel,
   chordDataIndex,
-  chordKey,
   displayChordName,
   hasBlankLyrics,
   hasChords,
@@ -21,7 +19,6 @@ interface LineViewProps {
   blockIndex: number;
   lineIndex: number;
   adjustments: LineAdjustments | null;
-  shifts: ChordShifts;
 }
 
 function lineClassName(line: SheetLine): string {
@@ -30,13 +27,12 @@ function lineClassName(line: SheetLine): string {
 }
 
 /** One lyric line with its chords, each chord a zero-width anchor before its character. */
-function LineView({ line, blockIndex, lineIndex, adjustments, shifts }: LineViewProps) {
+function LineView({ line, blockIndex, lineIndex, adjustments }: LineViewProps) {
   return (
     <div className={lineClassName(line)} style={adjustments?.get(lineKey(blockIndex, lineIndex))}>
       {lineSegments(line).map((segment, index) => {
         if (segment.kind === 'lyrics') return segment.text;
         const dataIndex = chordDataIndex(blockIndex, lineIndex, segment.chordIndex);
-        const shift = shifts[chordKey(dataIndex)];
         return (
           <span
             key={index}
@@ -45,7 +41,8 @@ function LineView({ line, blockIndex, lineIndex, adjustments, shifts }: LineView
             data-position={segment.placement.position}
             data-index={dataIndex}
           >
-            <span className="chord-name" style={shift ? { marginLeft: shift } : undefined}>
+            {/* Its left margin belongs to the measuring pass. */}
+            <span className="chord-name">
               {displayChordName(segment.placement.chord)}
             </span>
           </span>
@@ -61,7 +58,6 @@ interface BlockViewProps {
   texts: SheetTexts;
   /** Null while chords are hidden: no extra spacing then. */
   adjustments: LineAdjustments | null;
-  shifts: ChordShifts;
   /** The block begins the second column. */
   startsColumn: boolean;
 }
@@ -70,7 +66,7 @@ function blockClassName(type: string, startsColumn: boolean): string {
   return startsColumn ? `block block-${type} column-break` : `block block-${type}`;
 }
 
-function ContentBlockView({ block, blockIndex, texts, adjustments, shifts, startsColumn }: BlockViewProps & { block: ContentBlock }) {
+function ContentBlockView({ block, blockIndex, texts, adjustments, startsColumn }: BlockViewProps & { block: ContentBlock }) {
   const headerClass = hasChords(block.content[0]) ? 'block-header block-header-with-chords' : 'block-header';
   return (
     <div className={blockClassName(block.type, startsColumn)}>
@@ -83,7 +79,6 @@ function ContentBlockView({ block, blockIndex, texts, adjustments, shifts, start
             blockIndex={blockIndex}
             lineIndex={lineIndex}
             adjustments={adjustments}
-            shifts={shifts}
           />
         ))}
       </div>

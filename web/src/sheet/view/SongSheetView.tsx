@@ -54,7 +54,7 @@ export const SongSheetView = memo(function SongSheetView({
     [t],
   );
   const rootRef = useRef<HTMLDivElement>(null);
-  const { shifts, columnBreak } = useSheetMeasuring(rootRef, { sheet, hideChords: chordsHidden, fontSize: size, twoColumns });
+  const columnBreak = useSheetMeasuring(rootRef, { sheet, hideChords: chordsHidden, fontSize: size, twoColumns });
 
   const className = [
     'song-content',
@@ -75,7 +75,6 @@ export const SongSheetView = memo(function SongSheetView({
           blockIndex={blockIndex}
           texts={texts}
           adjustments={chordsHidden ? null : adjustments}
-          shifts={shifts}
           startsColumn={blockIndex === columnBreak}
         />
       ))}

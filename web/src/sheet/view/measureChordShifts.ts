@@ -21,6 +21,11 @@ interface PlacedBox {
   top: number;
 }
 
+/** Takes every push off the chord names under `root`. */
+export function clearChordShifts(root: HTMLElement): void {
+  for (const name of root.querySelectorAll<HTMLElement>(CHORD_NAME_SELECTOR)) name.style.marginLeft = '';
+}
+
 /**
  * Measures every chord of the sheet under `root`, line by line in document order, and writes
  * the extra margins straight onto the name boxes; gives the margins found. Chords of different
@@ -39,7 +44,7 @@ export function measureChordShifts(root: HTMLElement): ChordShifts {
       .filter((entry): entry is { chord: HTMLElement; name: HTMLElement } => entry.name !== null),
   );
 
-  for (const boxes of nameBoxesByLine) for (const { name } of boxes) name.style.marginLeft = '';
+  clearChordShifts(root);
   const rectsByLine = nameBoxesByLine.map((boxes) => boxes.map(({ name }) => name.getBoundingClientRect()));
 
   const shifts: Record<string, number> = {};

@@ -1,9 +1,7 @@
-import { useEffect, useState, type RefObject } from 'react';
+import { useEffect, useLayoutEffect, useState, type RefObject } from 'react';
 import type { ParsedSheet } from '../types';
 import { measureColumnBreak } from './columnBalance';
-import { measureChordShifts, type ChordShifts } from './measureChordShifts';
-
-const NO_SHIFTS: ChordShifts = Object.freeze({});
+import { clearChordShifts, measureChordShifts } from './measureChordShifts';
 
 /** True once the page's web fonts have loaded (at once where the page cannot tell). */
 function useFontsLoaded(): boolean {
@@ -27,32 +25,33 @@ export interface SheetMeasuringTriggers {
   twoColumns: boolean;
 }
 
-export interface SheetMeasurements {
-  /** Extra left margins of chord names: those of the last pass over this sheet. */
-  shifts: ChordShifts;
-  /** In two columns, the index of the block that starts the second column. */
-  columnBreak: number | null;
-}
-
 /**
  * Measures the laid-out sheet under `rootRef` after every layout caused by a new parsed sheet,
  * chord visibility, font size or column mode (and once more when the web fonts arrive, since
  * they change every name's width), from a zero-delay timer so that layout has happened: chord
- * names that would overlap are pushed apart, and two columns get their balanced break. The
- * break is found again when the sheet's width changes, since blocks then wrap differently.
+ * names that would overlap are pushed apart, and two columns get their balanced break, which
+ * it gives. The break is found again when the sheet's width changes, since blocks then wrap
+ * differently.
+ *
+ * The pushes are written onto the chord name elements, which the renderer never styles itself,
+ * so they stay in force through later renders until the next pass; a new sheet starts without.
  */
-export function useSheetMeasuring(rootRef: RefObject<HTMLElement | null>, triggers: SheetMeasuringTriggers): SheetMeasurements {
+export function useSheetMeasuring(rootRef: RefObject<HTMLElement | null>, triggers: SheetMeasuringTriggers): number | null {
   const { sheet, hideChords, fontSize, twoColumns } = triggers;
   const fontsLoaded = useFontsLoaded();
-  const [measured, setMeasured] = useState<{ sheet: ParsedSheet; shifts: ChordShifts } | null>(null);
   const [columnBreak, setColumnBreak] = useState<number | null>(null);
 
+  useLayoutEffect(() => {
+    // Elements kept from the previous sheet must not carry its pushes into this one.
+    if (rootRef.current) clearChordShifts(rootRef.current);
+  }, [rootRef, sheet]);
+
   useEffect(() => {
-    if (hideChords) setMeasured(null);
     const timer = window.setTimeout(() => {
       const root = rootRef.current;
       if (!root) return;
-      if (!hideChords) setMeasured({ sheet, shifts: measureChordShifts(root) });
+      if (hideChords) clearChordShifts(root);
+      else measureChordShifts(root);
       setColumnBreak(twoColumns ? measureColumnBreak(root) : null);
     }, 0);
     return () => window.clearTimeout(timer);
@@ -72,8 +71,5 @@ export function useSheetMeasuring(rootRef: RefObject<HTMLElement | null>, trigge
     return () => observer.disconnect();
   }, [rootRef, twoColumns]);
 
-  return {
-    shifts: measured && measured.sheet === sheet && !hideChords ? measured.shifts : NO_SHIFTS,
-    columnBreak: twoColumns ? columnBreak : null,
-  };
+  return twoColumns ? columnBreak : null;
 }
