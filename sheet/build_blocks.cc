@@ -1,17 +1,19 @@
 // Block building: lines in, blocks out, with at most one block pending at a time.
 
+#include <array>
+
 #include "sheet/parse_steps.h"
 
 namespace zorvane::sheet {
 namespace {
 
-bool isReferenceName(std::string_view name) {
-  return name == "chorus" || name == "verse" || name == "bridge";
-}
-
-std::optional<std::string> ownedValue(const Directive& directive) {
-  if (!directive.value) return std::nullopt;
-  return std::string(*directive.value);
+// The block name a reference directive points back to, as a constant; nullopt for other names.
+std::optional<std::string_view> referenceName(std::string_view name) {
+  static constexpr std::array<std::string_view, 3> kReferable{"chorus", "verse", "bridge"};
+  for (const std::string_view known : kReferable) {
+    if (name == known) return known;
+  }
+  return std::nullopt;
 }
 
 class BlockBuilder {
@@ -20,7 +22,7 @@ class BlockBuilder {
 
   std::vector<BlockDraft> build() && {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-      takeLine(lines_[i]);
+      takeLine(i);
       if (!pending_) continue;
       if (auto* comment = std::get_if<CommentBlock>(&*pending_);
           comment && i + 1 < lines_.size() && !lines_[i + 1].empty()) {
@@ -34,7 +36,8 @@ class BlockBuilder {
   }
 
  private:
-  void takeLine(std::string_view line) {
+  void takeLine(std::size_t index) {
+    const std::string_view line = lines_[index];
     if (line.empty()) {
       emit();
       return;
@@ -42,35 +45,36 @@ class BlockBuilder {
     const std::optional<Directive> directive = parseDirective(line);
     const bool isEnd = directive && directive->isEnd;
     if (!pending_) {
-      openBlock(line, directive);
+      openBlock(index, directive);
     } else if (auto* content = std::get_if<ContentDraft>(&*pending_)) {
       // Inside an open block only an end directive means anything.
       if (isEnd) {
         emit();
       } else {
-        content->lines.push_back(line);
+        // The block's lines run on without a gap up to this one.
+        content->lines = {content->lines.data(), content->lines.size() + 1};
       }
     } else {
       emit();
-      if (!isEnd) openParagraph(line);
+      if (!isEnd) openParagraph(index);
     }
   }
 
-  void openBlock(std::string_view line, const std::optional<Directive>& directive) {
+  void openBlock(std::size_t index, const std::optional<Directive>& directive) {
     if (!directive || (directive->isEnd && !directive->isStart)) {
-      openParagraph(line);  // a stray end directive reads as lyric text
+      openParagraph(index);  // a stray end directive reads as lyric text
     } else if (directive->isStart) {
-      pending_ = ContentDraft{directive->directive, directive->value, {}};
-    } else if (isReferenceName(directive->directive)) {
-      pending_ = ReferenceBlock{directive->directive, ownedValue(*directive)};
+      pending_ = ContentDraft{directive->directive, directive->value, lines_.subspan(index + 1, 0)};
+    } else if (const auto reference = referenceName(directive->directive)) {
+      pending_ = ReferenceBlock{*reference, directive->value};
     } else if (directive->directive == "comment") {
-      pending_ = CommentBlock{ownedValue(*directive), true};
+      pending_ = CommentBlock{directive->value, true};
     }
     // Any other directive ("{title: ...}", "{key: G}") is ignored.
   }
 
-  void openParagraph(std::string_view line) {
-    pending_ = ContentDraft{"paragraph", std::nullopt, {line}};
+  void openParagraph(std::size_t index) {
+    pending_ = ContentDraft{"paragraph", std::nullopt, lines_.subspan(index, 1)};
   }
 
   void emit() {

@@ -1,52 +1,99 @@
 #include "sheet/parse_sheet.h"
 
 #include <string>
+#include <vector>
 
 #include "sheet/parse_steps.h"
 #include "sheet/utf8.h"
 
 namespace zorvane::sheet {
+
+// Everything a sheet's views point into. Each list is reserved in full before it is filled, so
+// nothing moves once written.
+struct ParsedSheet::Storage {
+  explicit Storage(int transposition) : speller(transposition) {}
+
+  std::string text;                      // the normalised song text: values, written chord names
+  std::vector<std::string> types;        // names of content blocks
+  std::string lyrics;                    // all lyric lines, one after another
+  std::vector<ChordPlacement> placements;
+  std::vector<SheetLine> lines;
+  std::vector<SheetBlock> blocks;
+  ChordSpeller speller;                  // shown names that differ from the written ones
+  bool containsHeader = false;
+};
+
+ParsedSheet::ParsedSheet() : storage_(std::make_shared<const Storage>(0)) {}
+
+ParsedSheet::ParsedSheet(std::shared_ptr<const Storage> storage) : storage_(std::move(storage)) {}
+
+std::span<const SheetBlock> ParsedSheet::blocks() const { return storage_->blocks; }
+
+std::span<const std::string_view> ParsedSheet::chords() const { return storage_->speller.shownNames(); }
+
+bool ParsedSheet::containsHeader() const { return storage_->containsHeader; }
+
 namespace {
 
-ContentBlock splitContent(ContentDraft&& draft) {
-  ContentBlock block{std::move(draft.type), std::nullopt, {}};
-  if (draft.value) block.value = std::string(*draft.value);
-  block.content.reserve(draft.lines.size());
-  for (const std::string_view text : draft.lines) {
-    SheetLine& line = block.content.emplace_back(splitChordChars(text));
-    placeChords(line.chords);
+std::size_t countByte(std::string_view text, char byte) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(byte); at != std::string_view::npos; at = text.find(byte, at + 1)) {
+    ++count;
   }
-  if (isOnlyChords(block.content)) block.type = "only-chords";
-  return block;
+  return count;
+}
+
+// Splits the lines of one content block into `storage`, placing and transposing their chords.
+ContentBlock splitContent(ContentDraft& draft, ParsedSheet::Storage& storage) {
+  const std::size_t firstLine = storage.lines.size();
+  for (const std::string_view text : draft.lines) {
+    const std::size_t lyricsStart = storage.lyrics.size();
+    const std::size_t chordsStart = storage.placements.size();
+    splitChordChars(text, storage.lyrics, storage.placements);
+    const std::span<ChordPlacement> chords = std::span(storage.placements).subspan(chordsStart);
+    placeChords(chords);
+    // Transposed at once, while the line is at hand: nothing after splitting depends on the
+    // chord names.
+    storage.speller.respell(chords);
+    storage.lines.push_back(SheetLine{chords, std::string_view(storage.lyrics).substr(lyricsStart)});
+  }
+  const std::span<const SheetLine> lines = std::span(storage.lines).subspan(firstLine);
+  if (isOnlyChords(lines)) return ContentBlock{"only-chords", draft.value, lines};
+  const std::string_view type = storage.types.emplace_back(std::move(draft.type));
+  return ContentBlock{type, draft.value, lines};
 }
 
 }  // namespace
 
 ParsedSheet parseSheet(std::string_view text, int transposition) {
+  auto storage = std::make_shared<ParsedSheet::Storage>(transposition);
   std::string repaired;
   if (!isValidUtf8(text)) {
     repaired = toValidUtf8(text);
     text = repaired;
   }
-  const std::string normalized = normalizeChordLists(text);
-  const std::vector<std::string_view> lines = splitLines(normalized);
-
-  ParsedSheet sheet;
+  storage->text = normalizeChordLists(text);
+  const std::vector<std::string_view> lines = splitLines(storage->text);
   std::vector<BlockDraft> drafts = buildBlocks(lines);
-  sheet.blocks.reserve(drafts.size());
+
+  // Upper bounds: lyrics are never longer than the text, a placement needs a "[", a line a line
+  // feed, and a content block a line.
+  storage->lyrics.reserve(storage->text.size());
+  storage->placements.reserve(countByte(storage->text, '['));
+  storage->lines.reserve(lines.size());
+  storage->types.reserve(drafts.size());
+  storage->blocks.reserve(drafts.size());
   for (BlockDraft& draft : drafts) {
     if (auto* content = std::get_if<ContentDraft>(&draft)) {
-      sheet.blocks.emplace_back(splitContent(std::move(*content)));
-    } else if (auto* reference = std::get_if<ReferenceBlock>(&draft)) {
-      sheet.blocks.emplace_back(std::move(*reference));
+      storage->blocks.emplace_back(splitContent(*content, *storage));
+    } else if (const auto* reference = std::get_if<ReferenceBlock>(&draft)) {
+      storage->blocks.emplace_back(*reference);
     } else {
-      sheet.blocks.emplace_back(std::move(std::get<CommentBlock>(draft)));
+      storage->blocks.emplace_back(std::get<CommentBlock>(draft));
     }
   }
-  transposeChords(sheet.blocks, transposition);
-  sheet.chords = collectChords(sheet.blocks);
-  sheet.containsHeader = containsHeader(sheet.blocks);
-  return sheet;
+  storage->containsHeader = containsHeader(storage->blocks);
+  return ParsedSheet(std::move(storage));
 }
 
 }  // namespace zorvane::sheet

@@ -5,6 +5,7 @@
 #ifndef ZORVANE_SHEET_PARSE_STEPS_H_
 #define ZORVANE_SHEET_PARSE_STEPS_H_
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,10 +41,11 @@ struct Directive {
 std::optional<Directive> parseDirective(std::string_view line);
 
 /// A content block as found by buildBlocks, its lines not yet split into lyrics and chords.
+/// A block's lines always follow one another in the text.
 struct ContentDraft {
   std::string type;
   std::optional<std::string_view> value;
-  std::vector<std::string_view> lines;
+  std::span<const std::string_view> lines;
 };
 
 using BlockDraft = std::variant<ContentDraft, ReferenceBlock, CommentBlock>;
@@ -51,33 +53,50 @@ using BlockDraft = std::variant<ContentDraft, ReferenceBlock, CommentBlock>;
 /// Groups lines into blocks: start and end directives open and close content blocks, "{chorus}"
 /// and the like make references, "{c: ...}" comments, other text paragraphs. Directives count
 /// only where no block is open; inside one they are lyric text. Unclosed blocks end at the
-/// text's end. The drafts' views point where `lines` point.
+/// text's end. The drafts' lines and values are parts of `lines`.
 std::vector<BlockDraft> buildBlocks(std::span<const std::string_view> lines);
 
-/// Splits one lyric line into its lyrics (the line without its bracketed chords) and the chords,
-/// each placed at the code-point index of the character written right after its bracket (the
-/// lyrics' length at the end of the line). Chord texts stay as written; offsets are left to
-/// placeChords. An unclosed "[" takes the rest of the line as its chord text.
-SheetLine splitChordChars(std::string_view line);
+/// Splits one lyric line into its lyrics (the line without its bracketed chords), appended to
+/// `lyrics`, and its chords, appended to `placements`, each placed at the code-point index of
+/// the character written right after its bracket (the lyrics' length at the end of the line).
+/// Chord texts are views into `line`, as written; offsets are left to placeChords. An unclosed
+/// "[" takes the rest of the line as its chord text.
+void splitChordChars(std::string_view line, std::string& lyrics, std::vector<ChordPlacement>& placements);
 
 /// Fills in the offsets of one line's placements from their positions and the lengths of their
 /// chord texts as written: each chord leaves the previous one room for its name, and a name
 /// that does not fit carries its shortfall into the next gap as `offsetDebt`.
-void placeChords(std::vector<ChordPlacement>& placements);
+void placeChords(std::span<ChordPlacement> placements);
 
 /// True when the lines hold no lyrics but white space (or there are no lines): the block is then
 /// shown as an "only-chords" block.
 bool isOnlyChords(std::span<const SheetLine> lines);
 
-/// Replaces every placed chord name by its name transposed by `semitones` in the output
-/// spelling; texts that are not chord names stay as written. Offsets are not recomputed.
-void transposeChords(std::vector<SheetBlock>& blocks, int semitones);
+/// The transposition step: shows each placed chord name transposed by a number of semitones in
+/// the output spelling (texts that are not chord names stay as written; offsets are not
+/// recomputed), and lists the distinct names shown. Each distinct written name is read once.
+/// The names it writes into placements stay valid while the speller lives and the written
+/// texts do.
+class ChordSpeller {
+ public:
+  explicit ChordSpeller(int semitones);
+  ~ChordSpeller();
+  ChordSpeller(const ChordSpeller&) = delete;
+  ChordSpeller& operator=(const ChordSpeller&) = delete;
 
-/// The distinct chord names of the blocks in order of first appearance.
-std::vector<std::string> collectChords(const std::vector<SheetBlock>& blocks);
+  /// Rewrites the chord names of one line's placements; call for every line in text order.
+  void respell(std::span<ChordPlacement> placements);
+
+  /// The distinct shown names so far, in order of first appearance.
+  std::span<const std::string_view> shownNames() const;
+
+ private:
+  struct Names;
+  std::unique_ptr<Names> names_;
+};
 
 /// True when some content block is a chorus, or a verse with a non-empty label.
-bool containsHeader(const std::vector<SheetBlock>& blocks);
+bool containsHeader(std::span<const SheetBlock> blocks);
 
 }  // namespace zorvane::sheet
 

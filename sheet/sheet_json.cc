@@ -41,7 +41,7 @@ class JsonWriter {
     return *this;
   }
 
-  JsonWriter& nullableString(const std::optional<std::string>& text) {
+  JsonWriter& nullableString(const std::optional<std::string_view>& text) {
     return text ? string(*text) : raw("null");
   }
 
@@ -99,9 +99,11 @@ void writeBlock(JsonWriter& json, const ContentBlock& block) {
   json.raw("{\"type\":").string(block.type);
   json.raw(",\"value\":").nullableString(block.value);
   json.raw(",\"content\":[");
-  for (std::size_t i = 0; i < block.content.size(); ++i) {
-    if (i > 0) json.raw(",");
-    writeLine(json, block.content[i]);
+  bool first = true;
+  for (const SheetLine& line : block.content) {
+    if (!first) json.raw(",");
+    writeLine(json, line);
+    first = false;
   }
   json.raw("]}");
 }
@@ -119,7 +121,7 @@ void writeBlock(JsonWriter& json, const CommentBlock& block) {
 // A first guess at the output size, to save most reallocations.
 std::size_t estimatedSize(const ParsedSheet& sheet) {
   std::size_t size = 64;
-  for (const SheetBlock& block : sheet.blocks) {
+  for (const SheetBlock& block : sheet.blocks()) {
     size += 64;
     if (const auto* content = std::get_if<ContentBlock>(&block)) {
       for (const SheetLine& line : content->content) {
@@ -135,16 +137,18 @@ std::size_t estimatedSize(const ParsedSheet& sheet) {
 std::string toJson(const ParsedSheet& sheet) {
   JsonWriter json(estimatedSize(sheet));
   json.raw("{\"parameters\":[],\"blocks\":[");
-  for (std::size_t i = 0; i < sheet.blocks.size(); ++i) {
+  const auto blocks = sheet.blocks();
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
     if (i > 0) json.raw(",");
-    std::visit([&json](const auto& block) { writeBlock(json, block); }, sheet.blocks[i]);
+    std::visit([&json](const auto& block) { writeBlock(json, block); }, blocks[i]);
   }
   json.raw("],\"chords\":[");
-  for (std::size_t i = 0; i < sheet.chords.size(); ++i) {
+  const auto chords = sheet.chords();
+  for (std::size_t i = 0; i < chords.size(); ++i) {
     if (i > 0) json.raw(",");
-    json.string(sheet.chords[i]);
+    json.string(chords[i]);
   }
-  json.raw("],\"containsHeader\":").boolean(sheet.containsHeader).raw("}");
+  json.raw("],\"containsHeader\":").boolean(sheet.containsHeader()).raw("}");
   return std::move(json).take();
 }
 

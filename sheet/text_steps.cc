@@ -1,59 +1,42 @@
 // Whole-text steps of the parser: bracket normalisation and line splitting.
 
 #include <algorithm>
-#include <array>
 
 #include "sheet/parse_steps.h"
 #include "sheet/utf8.h"
 
 namespace zorvane::sheet {
-namespace {
-
-// Bytes normalizeChordLists has to look at; everything else is copied in runs.
-constexpr std::array<bool, 256> kBracketBytes = [] {
-  std::array<bool, 256> table{};
-  table[static_cast<unsigned char>('[')] = true;
-  table[static_cast<unsigned char>(']')] = true;
-  table[static_cast<unsigned char>(',')] = true;
-  return table;
-}();
-
-}  // namespace
 
 std::string normalizeChordLists(std::string_view text) {
+  constexpr auto npos = std::string_view::npos;
+  // Most texts need no change: the text is copied in parts only around the changes, and in one
+  // piece when there are none.
   std::string out;
-  out.reserve(text.size() + text.size() / 32 + 16);
-  // Every "[" before the text's last "]" opens a pair with the next "]".
+  std::size_t copied = 0;
+  const auto replace = [&](std::size_t at, std::size_t length, std::string_view with) {
+    if (out.empty()) out.reserve(text.size() + text.size() / 32 + 16);
+    out.append(text.substr(copied, at - copied)).append(with);
+    copied = at + length;
+  };
+  // Every "[" before the text's last "]" opens a pair with the next "]"; the others open none.
   const std::size_t lastClose = text.rfind(']');
-  bool inPair = false;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t run = i;
-    while (run < text.size() && !kBracketBytes[static_cast<unsigned char>(text[run])]) ++run;
-    out.append(text.data() + i, run - i);
-    if (run == text.size()) break;
-    const char c = text[run];
-    const bool followedByOpen = run + 1 < text.size() && text[run + 1] == '[';
-    if (c == ',') {
-      out.append(inPair ? "] [" : ",");
-    } else if (c == ']') {
-      inPair = false;
-      out.append(followedByOpen ? "] " : "]");
-    } else {  // '['
-      const bool emptyPair = run + 1 < text.size() && text[run + 1] == ']';
-      if (!inPair && lastClose != std::string_view::npos && run < lastClose && !emptyPair) {
-        inPair = true;
-      }
-      out.push_back('[');
+  for (std::size_t open = text.find('['); open != npos; open = text.find('[', open + 1)) {
+    if (open > 0 && text[open - 1] == ']') replace(open, 0, " ");  // "][" becomes "] ["
+    if (lastClose == npos || open > lastClose) break;
+    const std::size_t close = text.find(']', open + 1);
+    for (std::size_t at = open + 1; at < close; ++at) {
+      if (text[at] == ',') replace(at, 1, "] [");
     }
-    i = run + 1;
+    open = close;
   }
+  if (out.empty()) return std::string(text);
+  out.append(text.substr(copied));
   return out;
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  lines.reserve(text.size() / 16 + 1);  // a guess; song lines are rarely shorter
   std::size_t start = 0;
   while (true) {
     const std::size_t end = std::min(text.find('\n', start), text.size());

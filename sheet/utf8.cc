@@ -1,5 +1,6 @@
 #include "sheet/utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -60,9 +61,30 @@ std::size_t wellFormedLength(std::string_view text, std::size_t at, std::size_t*
 }  // namespace
 
 bool isValidUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
   std::size_t i = 0;
-  std::size_t subpart = 0;
-  while ((i = skipAscii(text, i)) < text.size()) {
+  while (i < size) {
+    // Jump over ASCII eight bytes at a time, straight to the first byte that is not.
+    if (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      const std::uint64_t high = word & 0x8080808080808080ULL;
+      if (high == 0) {
+        i += 8;
+        continue;
+      }
+      i += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    } else if (bytes[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    // Two-byte sequences (most accented Latin letters) inline; the rest by the general rule.
+    if (bytes[i] >= 0xC2 && bytes[i] <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+      i += 2;
+      continue;
+    }
+    std::size_t subpart = 0;
     const std::size_t length = wellFormedLength(text, i, &subpart);
     if (length == 0) return false;
     i += length;
@@ -90,20 +112,6 @@ std::string toValidUtf8(std::string_view text) {
     }
   }
   return out;
-}
-
-std::size_t countCodePoints(std::string_view text) {
-  std::size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
-
-std::size_t codePointLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
 }
 
 std::size_t whiteSpaceLength(std::string_view text, std::size_t at) {

@@ -40,7 +40,7 @@ void checkLine(const sheet::SheetLine& line) {
 }
 
 void checkSheet(const sheet::ParsedSheet& parsed) {
-  for (const sheet::SheetBlock& block : parsed.blocks) {
+  for (const sheet::SheetBlock& block : parsed.blocks()) {
     if (const auto* content = std::get_if<sheet::ContentBlock>(&block)) {
       for (const sheet::SheetLine& line : content->content) checkLine(line);
     }

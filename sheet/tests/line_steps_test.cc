@@ -50,10 +50,12 @@ TEST(SplitChordChars, PlacesEachChordOnTheCharacterAfterItsBracket) {
       {"\xC5\x99[Ami]\xC3\xAD x[ G ]", "\xC5\x99\xC3\xAD x", {{"Ami", 1}, {" G ", 4}}},
   };
   for (const auto& c : cases) {
-    const SheetLine line = splitChordChars(c.line);
-    EXPECT_EQ(line.lyrics, c.lyrics) << c.line;
+    std::string lyrics = "earlier ";
+    std::vector<ChordPlacement> placements{{"X", 0, 0, 0}};
+    splitChordChars(c.line, lyrics, placements);
+    EXPECT_EQ(lyrics, "earlier " + c.lyrics) << c.line;
     std::vector<std::pair<std::string, std::size_t>> chords;
-    for (const ChordPlacement& placement : line.chords) chords.emplace_back(placement.chord, placement.position);
+    for (std::size_t i = 1; i < placements.size(); ++i) chords.emplace_back(placements[i].chord, placements[i].position);
     EXPECT_EQ(chords, c.chords) << c.line;
   }
 }
@@ -71,6 +73,37 @@ TEST(OnlyChords, HoldsForBlankLyricsAndForNoLines) {
   EXPECT_TRUE(isOnlyChords({}));
   EXPECT_TRUE(isOnlyChords(std::vector<SheetLine>{{{}, " "}, {{}, "\t\xC2\xA0"}}));
   EXPECT_FALSE(isOnlyChords(std::vector<SheetLine>{{{}, " "}, {{}, " x"}}));
+}
+
+TEST(ChordSpeller, TransposesEachNameAndListsTheDistinctShownNames) {
+  std::vector<ChordPlacement> first{{"Db", 0, 0, 0}, {"x", 1, 0, 0}, {"C#", 2, 0, 0}};
+  std::vector<ChordPlacement> second{{"Db", 0, 0, 0}, {"Bb7", 3, 0, 0}, {"A#7", 5, 0, 0}};
+  ChordSpeller speller(2);
+  speller.respell(first);
+  speller.respell(second);
+  const auto names = [](const std::vector<ChordPlacement>& placements) {
+    std::vector<std::string_view> shown;
+    for (const ChordPlacement& placement : placements) shown.push_back(placement.chord);
+    return shown;
+  };
+  EXPECT_EQ(names(first), (std::vector<std::string_view>{"D#", "x", "D#"}));
+  EXPECT_EQ(names(second), (std::vector<std::string_view>{"D#", "C7", "C7"}));
+  const auto shown = speller.shownNames();
+  EXPECT_EQ(std::vector<std::string_view>(shown.begin(), shown.end()), (std::vector<std::string_view>{"D#", "x", "C7"}));
+}
+
+TEST(ChordSpeller, StaysLinearWithManyDistinctNames) {
+  std::vector<std::string> written;
+  for (int i = 0; i < 5000; ++i) written.push_back("C" + std::to_string(i));
+  std::vector<ChordPlacement> placements;
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& name : written) placements.push_back({name, 0, 0, 0});
+  }
+  ChordSpeller speller(1);
+  speller.respell(placements);
+  EXPECT_EQ(speller.shownNames().size(), written.size());
+  EXPECT_EQ(placements[4999].chord, "C#4999");
+  EXPECT_EQ(placements[9999].chord, "C#4999");
 }
 
 }  // namespace

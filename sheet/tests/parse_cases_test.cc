@@ -52,8 +52,8 @@ TEST(ParseSheet, ReadsInvalidUtf8AsReplacementCharacters) {
   };
   for (const auto& c : cases) {
     const ParsedSheet sheet = parseSheet(c.text);
-    ASSERT_EQ(sheet.blocks.size(), 1u);
-    const SheetLine& line = std::get<ContentBlock>(sheet.blocks[0]).content.at(0);
+    ASSERT_EQ(sheet.blocks().size(), 1u);
+    const SheetLine& line = std::get<ContentBlock>(sheet.blocks()[0]).content[0];
     EXPECT_EQ(line.lyrics, c.lyrics);
     EXPECT_EQ(line.chords.back().chord, "G");
     EXPECT_EQ(line.chords.back().position, c.lastPosition);
@@ -62,7 +62,23 @@ TEST(ParseSheet, ReadsInvalidUtf8AsReplacementCharacters) {
 
 TEST(ParseSheet, DirectiveValuesWithInvalidBytesAreRepaired) {
   const ParsedSheet sheet = parseSheet("{c: \xC3(}");
-  EXPECT_EQ(std::get<CommentBlock>(sheet.blocks.at(0)).value, "\xEF\xBF\xBD(");
+  EXPECT_EQ(std::get<CommentBlock>(sheet.blocks()[0]).value, "\xEF\xBF\xBD(");
+}
+
+TEST(ParseSheet, SheetsShareTheirStorageAndOutliveTheText) {
+  ParsedSheet copy;
+  {
+    std::string text = "{soc: x}\n[Db]la [C,G]lo\n{eoc}";
+    const ParsedSheet sheet = parseSheet(text, 1);
+    text.assign(text.size(), '#');
+    copy = sheet;
+  }
+  EXPECT_EQ(toJson(copy), toJson(parseSheet("{soc: x}\n[Db]la [C,G]lo\n{eoc}", 1)));
+  const auto& block = std::get<ContentBlock>(copy.blocks()[0]);
+  EXPECT_EQ(block.value, "x");
+  EXPECT_EQ(block.content[0].lyrics, "la  lo");
+  EXPECT_EQ(block.content[0].chords[0].chord, "D");
+  EXPECT_TRUE(ParsedSheet().blocks().empty());
 }
 
 TEST(SheetJson, EscapesWhatJsonStringsCannotHold) {
