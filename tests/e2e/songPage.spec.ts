@@ -309,6 +309,26 @@ test('automatic scrolling moves the page and holds still after a wheel movement'
   expect(await top()).toBe(stopped);
 });
 
+test('on a narrow screen the toolbar collapses behind a menu button and opens as a second header row', async () => {
+  const ann = await signUp(freshEmail('song-narrow'), PASSWORD);
+  await commit(ann, [songWrite(ann, 'narrow', { title: 'Narrow', content: '[C]la [G]la' })]);
+  const page = await signedInAs(ann);
+  await row(page, `${ann.uid}:narrow`).click();
+  await page.setViewportSize({ width: 420, height: 800 });
+  // The sidebar covers a mobile-width page; a click on the content closes it.
+  await expect(songTitle(page)).toHaveText('Narrow');
+  await page.locator('[data-content-container]').click({ position: { x: 10, y: 300 } });
+  await expect(page.locator('[data-sidebar]')).toHaveCSS('left', '-260px');
+
+  const toolbar = page.locator('[data-song-toolbar]');
+  await expect(toolbar.getByRole('button', { name: 'Search' })).toBeVisible();
+  await expect(toolbar.getByRole('button', { name: 'Transpose' })).toHaveCount(0);
+  await toolbar.getByRole('button', { name: 'Menu' }).click();
+  await expect(page.locator('[data-header]')).toHaveCSS('height', '100px');
+  await expect(page.getByRole('button', { name: 'Transpose' })).toBeVisible();
+  await screenshot(page, 'song-page-narrow-menu');
+});
+
 test('the exported-song page shows the error of its failed request', async () => {
   const page = await browser();
   await page.goto('/export/nobody:nothing');
