@@ -4,3 +4,4 @@ set -euo pipefail
 build=${1:?build directory}
 cd "$(dirname "$0")/.."
 bench/host/run.sh "$build"
+node bench/data/run.mjs "$build"
