@@ -44,4 +44,26 @@ describe('DocumentCache', () => {
     await next.loadDocument('playlists/p1');
     expect(next.data('playlists/p1')).toEqual({ title: 'p' });
   });
+
+  it('folds the journal into one snapshot per collection, keeping the newer state of two windows', async () => {
+    const windowA = new DocumentCache(new LocalDatabase('cache-test'));
+    const windowB = new DocumentCache(new LocalDatabase('cache-test'));
+    for (let index = 0; index < 150; index++) windowA.put(`userSongs/u1:s${index}`, { n: index }, T1);
+    await windowA.flush();
+    windowB.put('userSongs/u1:s1', { n: 'newer' }, T3);
+    await windowB.flush();
+    windowA.put('userSongs/u1:s1', { n: 'older' }, T2);
+    await windowA.flush();
+
+    const database = new LocalDatabase('cache-test');
+    const { snapshot, journal } = await database.documentsOf('userSongs');
+    expect(journal).toEqual([]);
+    expect(snapshot).toHaveLength(150);
+    expect(snapshot.find((doc) => doc.id === 'u1:s1')).toMatchObject({ data: { n: 'newer' }, updateTime: T3 });
+    await database.close();
+
+    const next = new DocumentCache(new LocalDatabase('cache-test'));
+    await next.loadCollection('userSongs');
+    expect(next.data('userSongs/u1:s149')).toEqual({ n: 149 });
+  });
 });

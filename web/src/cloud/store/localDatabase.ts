@@ -1,12 +1,17 @@
 /**
- * The IndexedDB database behind the store client: the documents seen ("documents", keyed by
- * path, indexed by collection) and the commits not yet confirmed ("pendingWrites", in the order
- * they were made). Every window of one origin opens the same database.
+ * The IndexedDB database behind the store client. Every window of one origin opens the same one.
+ *
+ * - "snapshots": per collection, one JSON text of every document cached. One large value reads
+ *   far faster than thousands of small ones, so a start with a warm cache costs one read.
+ * - "documents": the journal of document states written since the collection's snapshot (keyed
+ *   by path, indexed by collection). Compaction folds it into the snapshot.
+ * - "pendingWrites": the commits not yet confirmed, in the order they were made.
  */
 import type { DocumentData } from './types';
 import type { WireWrite } from './wire';
 
-const VERSION = 1;
+const VERSION = 2;
+const SNAPSHOTS = 'snapshots';
 const DOCUMENTS = 'documents';
 const PENDING = 'pendingWrites';
 const BY_COLLECTION = 'collection';
@@ -31,6 +36,33 @@ export interface StoredCommit {
   writes: WireWrite[];
 }
 
+/** A collection's snapshot as stored: one JSON text of [id, data, updateTime] triples. */
+interface SnapshotRecord {
+  collection: string;
+  json: string;
+}
+
+/** True when `a` is a later version than `b` (a state without a version is never later). */
+export function isNewer(a: string | null, b: string | null): boolean {
+  return a !== null && b !== null && a > b;
+}
+
+function parseSnapshot(collection: string, record: SnapshotRecord | undefined): CachedDocument[] {
+  if (!record) return [];
+  try {
+    const triples = JSON.parse(record.json) as [string, DocumentData | null, string | null][];
+    return triples.map(([id, data, updateTime]) => ({ path: `${collection}/${id}`, collection, id, data, updateTime }));
+  } catch {
+    // An unreadable snapshot only costs the cache: the server brings the documents again.
+    return [];
+  }
+}
+
+function serializeSnapshot(collection: string, documents: Iterable<CachedDocument>): SnapshotRecord {
+  const triples = [...documents].map((doc) => [doc.id, doc.data, doc.updateTime]);
+  return { collection, json: JSON.stringify(triples) };
+}
+
 function requestResult<T>(request: IDBRequest<T>): Promise<T> {
   return new Promise((resolve, reject) => {
     request.onsuccess = () => resolve(request.result);
@@ -51,25 +83,49 @@ export class LocalDatabase {
 
   constructor(readonly name: string) {}
 
-  /** Every cached document of a collection. */
-  async documentsOf(collection: string): Promise<CachedDocument[]> {
+  /** Every cached document of a collection: its snapshot, then the journal written since. */
+  async documentsOf(collection: string): Promise<{ snapshot: CachedDocument[]; journal: CachedDocument[] }> {
     const db = await this.database();
-    const index = db.transaction(DOCUMENTS, 'readonly').objectStore(DOCUMENTS).index(BY_COLLECTION);
-    return requestResult(index.getAll(collection) as IDBRequest<CachedDocument[]>);
+    const transaction = db.transaction([SNAPSHOTS, DOCUMENTS], 'readonly');
+    const snapshot = requestResult<SnapshotRecord | undefined>(transaction.objectStore(SNAPSHOTS).get(collection));
+    const journal = requestResult(
+      transaction.objectStore(DOCUMENTS).index(BY_COLLECTION).getAll(collection) as IDBRequest<CachedDocument[]>,
+    );
+    return { snapshot: parseSnapshot(collection, await snapshot), journal: await journal };
   }
 
-  /** One cached document, or undefined. */
-  async document(path: string): Promise<CachedDocument | undefined> {
-    const db = await this.database();
-    return requestResult(db.transaction(DOCUMENTS, 'readonly').objectStore(DOCUMENTS).get(path));
-  }
-
-  /** Stores documents in one transaction. */
+  /** Appends document states to the journal in one transaction. */
   async writeDocuments(documents: Iterable<CachedDocument>): Promise<void> {
     const db = await this.database();
     const transaction = db.transaction(DOCUMENTS, 'readwrite');
     const store = transaction.objectStore(DOCUMENTS);
     for (const document of documents) store.put(document);
+    return transactionDone(transaction);
+  }
+
+  /**
+   * Folds a collection's journal into its snapshot, in one transaction so that windows writing
+   * at the same time lose nothing: of two states of a document the newer one stays.
+   */
+  async compact(collection: string): Promise<void> {
+    const db = await this.database();
+    const transaction = db.transaction([SNAPSHOTS, DOCUMENTS], 'readwrite');
+    const snapshots = transaction.objectStore(SNAPSHOTS);
+    const journalStore = transaction.objectStore(DOCUMENTS);
+    // Callbacks, not awaits: the transaction must stay active between the reads and the writes.
+    const snapshotRequest = snapshots.get(collection);
+    snapshotRequest.onsuccess = () => {
+      const journalRequest = journalStore.index(BY_COLLECTION).getAll(collection);
+      journalRequest.onsuccess = () => {
+        const merged = new Map(parseSnapshot(collection, snapshotRequest.result).map((doc) => [doc.path, doc]));
+        for (const entry of journalRequest.result as CachedDocument[]) {
+          const kept = merged.get(entry.path);
+          if (!kept || !isNewer(kept.updateTime, entry.updateTime)) merged.set(entry.path, entry);
+          journalStore.delete(entry.path);
+        }
+        snapshots.put(serializeSnapshot(collection, merged.values()));
+      };
+    };
     return transactionDone(transaction);
   }
 
@@ -107,6 +163,7 @@ export class LocalDatabase {
       const request = indexedDB.open(this.name, VERSION);
       request.onupgradeneeded = () => {
         const db = request.result;
+        if (!db.objectStoreNames.contains(SNAPSHOTS)) db.createObjectStore(SNAPSHOTS, { keyPath: 'collection' });
         if (!db.objectStoreNames.contains(DOCUMENTS)) {
           db.createObjectStore(DOCUMENTS, { keyPath: 'path' }).createIndex(BY_COLLECTION, 'collection');
         }

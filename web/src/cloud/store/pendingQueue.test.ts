@@ -41,7 +41,7 @@ describe('PendingQueue', () => {
     const queue = new PendingQueue(new LocalDatabase('queue-test'));
     queue.add('u1', 'w1', [set('queues/u1:a', { n: 1 })]);
     queue.add('u1', 'w2', [set('queues/u1:a', { n: 2 })]);
-    expect(queue.writesTo('queues/u1:a', 'u1').map((write) => (write as { data: { n: number } }).data.n)).toEqual([1, 2]);
+    expect(queue.writesTo('queues/u1:a', 'u1').map((write) => (write.op === 'delete' ? null : write.data.n))).toEqual([1, 2]);
   });
 
   it('adopts another window\'s commit at its stored position, once', async () => {

@@ -6,9 +6,10 @@
 import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-const DEFAULT_BINARY = resolve(__dirname, '../../../../build/server/zorvane-server');
+const DEFAULT_BINARY = fileURLToPath(new URL('../../../../build/server/zorvane-server', import.meta.url));
 const START_TIMEOUT_MS = 15_000;
 
 /** The server binary; fails with a clear message when it is missing. */
@@ -37,11 +38,21 @@ export interface RunningServer {
   dispose(): Promise<void>;
 }
 
-function launch(binary: string, dataDir: string, listen: string): Promise<{ child: ChildProcess; address: string }> {
+export interface ServerOptions {
+  /** A folder of web files the server serves (with its index.html for every other path). */
+  webRoot?: string;
+}
+
+function launch(
+  binary: string,
+  dataDir: string,
+  listen: string,
+  { webRoot }: ServerOptions,
+): Promise<{ child: ChildProcess; address: string }> {
   return new Promise((resolvePromise, reject) => {
-    const child = spawn(binary, ['--data-dir', dataDir, '--listen', listen, '--log-level', 'warning'], {
-      stdio: ['ignore', 'pipe', 'pipe'],
-    });
+    const args = ['--data-dir', dataDir, '--listen', listen, '--log-level', 'warning'];
+    if (webRoot) args.push('--web-root', webRoot);
+    const child = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
     let output = '';
     const timer = setTimeout(() => {
       child.kill('SIGKILL');
@@ -73,10 +84,10 @@ function ended(child: ChildProcess): Promise<void> {
 }
 
 /** Starts a server on a free loopback port with a fresh data directory. */
-export async function startServer(): Promise<RunningServer> {
+export async function startServer(options: ServerOptions = {}): Promise<RunningServer> {
   const binary = serverBinary();
   const dataDir = mkdtempSync(join(tmpdir(), 'zorvane-test-'));
-  let { child, address } = await launch(binary, dataDir, '127.0.0.1:0');
+  let { child, address } = await launch(binary, dataDir, '127.0.0.1:0', options);
   const listen = address.replace(/^http:\/\//, '');
   return {
     address,
@@ -86,7 +97,7 @@ export async function startServer(): Promise<RunningServer> {
       await ended(child);
     },
     async restart() {
-      ({ child } = await launch(binary, dataDir, listen));
+      ({ child } = await launch(binary, dataDir, listen, options));
     },
     admin(...args) {
       const result = spawnSync(binary, ['--data-dir', dataDir, 'admin', ...args], { encoding: 'utf8' });
