@@ -1,5 +1,6 @@
 // One lyric line: its bracketed chords taken out and placed on the characters they stand on.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -8,8 +9,29 @@
 
 namespace zorvane::sheet {
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// The top bit of every byte of `word` that is `byte`; the lowest one set is always right.
+std::uint64_t bytesEqual(std::uint64_t word, char byte) {
+  const std::uint64_t diff = word ^ (kOnes * static_cast<unsigned char>(byte));
+  return (diff - kOnes) & ~diff & kHighs;
+}
+
+// How many of the lowest `count` bytes of `word` start a code point.
+std::size_t codePointsIn(std::uint64_t word, std::size_t count) {
+  const std::uint64_t kept = count == 8 ? ~0ULL : (1ULL << (8 * count)) - 1;
+  const std::uint64_t continuations = ((word & ~(word << 1)) & kHighs & kept) >> 7;
+  return count - static_cast<std::size_t>((continuations * kOnes) >> 56);
+}
+
+}  // namespace
+
 void splitChordChars(std::string_view line, std::string& lyrics, std::vector<ChordPlacement>& placements) {
-  // The lyrics are never longer than the line: written in place, then cut to length.
+  // The lyrics are never longer than the line: written in place, then cut to length. Output
+  // never runs ahead of input, so a word copied whole from the line always fits.
   const std::size_t start = lyrics.size();
   lyrics.resize(start + line.size());
   char* const out = lyrics.data() + start;
@@ -17,19 +39,36 @@ void splitChordChars(std::string_view line, std::string& lyrics, std::vector<Cho
   std::size_t lyricLength = 0;  // in code points
   std::size_t i = 0;
   while (i < line.size()) {
-    // Plain characters ("]" included) go to the lyrics as they are. A byte loop: the runs
-    // between chords are short, shorter than it takes a library search and copy to pay off.
-    const char c = line[i];
-    if (c != '[') {
-      out[written++] = c;
-      lyricLength += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-      ++i;
+    // Plain characters ("]" included) go to the lyrics as they are, eight at a time.
+    if (i + 8 <= line.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, line.data() + i, 8);
+      std::memcpy(out + written, &word, 8);
+      const std::uint64_t opens = bytesEqual(word, '[');
+      const std::size_t plain = opens == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(opens)) / 8;
+      written += plain;
+      lyricLength += codePointsIn(word, plain);
+      i += plain;
+      if (plain == 8) continue;
+    } else if (line[i] != '[') {
+      lyricLength += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+      out[written++] = line[i++];
       continue;
     }
     // A chord: everything up to the next "]" (or the line's end), further "]" dropped, then the
     // one character it stands on, which may be missing at the end of the line.
     std::size_t close = i + 1;
-    while (close < line.size() && line[close] != ']') ++close;
+    std::uint64_t closes = 0;
+    if (close + 8 <= line.size()) {  // chord names are short: most end within the next word
+      std::uint64_t word;
+      std::memcpy(&word, line.data() + close, 8);
+      closes = bytesEqual(word, ']');
+    }
+    if (closes != 0) {
+      close += static_cast<std::size_t>(std::countr_zero(closes)) / 8;
+    } else {
+      while (close < line.size() && line[close] != ']') ++close;
+    }
     if (close > i + 1) placements.push_back(ChordPlacement{line.substr(i + 1, close - i - 1), lyricLength, 0, 0});
     i = close;
     while (i < line.size() && line[i] == ']') ++i;

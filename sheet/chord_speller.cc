@@ -22,7 +22,7 @@ class NameTable {
     for (std::size_t at = slotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
       const std::uint32_t entry = slots_[at];
       if (entry == kEmpty) return nullptr;
-      if (entries_[entry].hash == hash && entries_[entry].name == name) return &entries_[entry].value;
+      if (entries_[entry].hash == hash && sameName(entries_[entry].name, name)) return &entries_[entry].value;
     }
   }
 
@@ -45,6 +45,17 @@ class NameTable {
     std::string_view name;
     Value value;
   };
+
+  // A byte loop: chord names are a few bytes long, shorter than a library comparison pays off
+  // for, and equal names often are the very same text.
+  static bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.data() == b.data()) return true;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
 
   // FNV-1a: chord names are a few bytes long.
   static std::uint64_t hashOf(std::string_view name) {

@@ -35,16 +35,10 @@ bool ParsedSheet::containsHeader() const { return storage_->containsHeader; }
 
 namespace {
 
-std::size_t countByte(std::string_view text, char byte) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(byte); at != std::string_view::npos; at = text.find(byte, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
 // Splits the lines of one content block into `storage`, placing and transposing their chords.
-ContentBlock splitContent(ContentDraft& draft, ParsedSheet::Storage& storage) {
+// The placements list may still grow and move: each line's first placement is noted in
+// `chordStarts`, and the lines get their chords once all are split.
+ContentBlock splitContent(ContentDraft& draft, ParsedSheet::Storage& storage, std::vector<std::size_t>& chordStarts) {
   const std::size_t firstLine = storage.lines.size();
   for (const std::string_view text : draft.lines) {
     const std::size_t lyricsStart = storage.lyrics.size();
@@ -55,7 +49,8 @@ ContentBlock splitContent(ContentDraft& draft, ParsedSheet::Storage& storage) {
     // Transposed at once, while the line is at hand: nothing after splitting depends on the
     // chord names.
     storage.speller.respell(chords);
-    storage.lines.push_back(SheetLine{chords, std::string_view(storage.lyrics).substr(lyricsStart)});
+    chordStarts.push_back(chordsStart);
+    storage.lines.push_back(SheetLine{{}, std::string_view(storage.lyrics).substr(lyricsStart)});
   }
   const std::span<const SheetLine> lines = std::span(storage.lines).subspan(firstLine);
   if (isOnlyChords(lines)) return ContentBlock{"only-chords", draft.value, lines};
@@ -76,21 +71,27 @@ ParsedSheet parseSheet(std::string_view text, int transposition) {
   const std::vector<std::string_view> lines = splitLines(storage->text);
   std::vector<BlockDraft> drafts = buildBlocks(lines);
 
-  // Upper bounds: lyrics are never longer than the text, a placement needs a "[", a line a line
-  // feed, and a content block a line.
+  // Upper bounds, so that views into these never move: lyrics are never longer than the text,
+  // and there is a line of text for every sheet line and every block.
   storage->lyrics.reserve(storage->text.size());
-  storage->placements.reserve(countByte(storage->text, '['));
   storage->lines.reserve(lines.size());
   storage->types.reserve(drafts.size());
   storage->blocks.reserve(drafts.size());
+  storage->placements.reserve(storage->text.size() / 16);  // a first guess; it grows if need be
+  std::vector<std::size_t> chordStarts;
+  chordStarts.reserve(lines.size() + 1);
   for (BlockDraft& draft : drafts) {
     if (auto* content = std::get_if<ContentDraft>(&draft)) {
-      storage->blocks.emplace_back(splitContent(*content, *storage));
+      storage->blocks.emplace_back(splitContent(*content, *storage, chordStarts));
     } else if (const auto* reference = std::get_if<ReferenceBlock>(&draft)) {
       storage->blocks.emplace_back(*reference);
     } else {
       storage->blocks.emplace_back(std::get<CommentBlock>(draft));
     }
+  }
+  chordStarts.push_back(storage->placements.size());
+  for (std::size_t i = 0; i < storage->lines.size(); ++i) {
+    storage->lines[i].chords = std::span(storage->placements).subspan(chordStarts[i], chordStarts[i + 1] - chordStarts[i]);
   }
   storage->containsHeader = containsHeader(storage->blocks);
   return ParsedSheet(std::move(storage));

@@ -1,6 +1,5 @@
 #include "sheet/utf8.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -61,35 +60,54 @@ std::size_t wellFormedLength(std::string_view text, std::size_t at, std::size_t*
 }  // namespace
 
 bool isValidUtf8(std::string_view text) {
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  std::size_t i = 0;
-  while (i < size) {
-    // Jump over ASCII eight bytes at a time, straight to the first byte that is not.
-    if (i + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i, 8);
-      const std::uint64_t high = word & 0x8080808080808080ULL;
-      if (high == 0) {
-        i += 8;
+  // Checks sequences one by one from `from` up to `end` (or past it, to finish the last one);
+  // where they end, or 0 when one is ill-formed.
+  const auto checkSequences = [&](std::size_t from, std::size_t end) -> std::size_t {
+    std::size_t subpart = 0;
+    while (from < end) {
+      if (bytes[from] < 0x80) {
+        ++from;
         continue;
       }
-      i += static_cast<std::size_t>(std::countr_zero(high)) / 8;
-    } else if (bytes[i] < 0x80) {
-      ++i;
+      const std::size_t length = wellFormedLength(text, from, &subpart);
+      if (length == 0) return 0;
+      from += length;
+    }
+    return from;
+  };
+
+  // Eight bytes at a time: song text is ASCII with two-byte sequences (accented Latin letters)
+  // in between, which are checked for the whole word at once. Anything else goes through
+  // checkSequences.
+  std::size_t i = 0;
+  bool pendingLead = false;  // the byte before i is a two-byte lead still missing its continuation
+  while (i + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    const std::uint64_t high = word & kHighs;
+    if (high == 0 && !pendingLead) {
+      i += 8;
       continue;
     }
-    // Two-byte sequences (most accented Latin letters) inline; the rest by the general rule.
-    if (bytes[i] >= 0xC2 && bytes[i] <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
-      i += 2;
+    // The top bit of each byte flags it: 10xxxxxx continuation, 110xxxxx a lead of two bytes
+    // (C2 and up: C0 and C1 would be overlong).
+    const std::uint64_t continuation = high & ~(word << 1);
+    const std::uint64_t notOverlong = ((word & 0x1E1E1E1E1E1E1E1EULL) + 0x7F7F7F7F7F7F7F7FULL) & kHighs;
+    const std::uint64_t lead = high & (word << 1) & ~(word << 2) & notOverlong;
+    if ((high & ~continuation & ~lead) == 0) {
+      if (continuation != ((lead << 8) | (pendingLead ? 0x80 : 0))) return false;
+      pendingLead = (lead >> 63) != 0;
+      i += 8;
       continue;
     }
-    std::size_t subpart = 0;
-    const std::size_t length = wellFormedLength(text, i, &subpart);
-    if (length == 0) return false;
-    i += length;
+    const std::size_t end = checkSequences(pendingLead ? i - 1 : i, i + 8);
+    if (end == 0) return false;
+    i = end;
+    pendingLead = false;
   }
-  return true;
+  return checkSequences(pendingLead ? i - 1 : i, text.size()) != 0 || text.empty();
 }
 
 std::string toValidUtf8(std::string_view text) {

@@ -8,6 +8,7 @@
 import { readFileSync } from 'node:fs';
 import { ChordProFormatter, ChordProParser } from 'chordsheetjs';
 import { loadSheetEngine, parseSheet, transposeSongText } from '../../web/src/sheet/index.ts';
+import { decodeHandOver } from '../../web/src/sheet/handOver.ts';
 import { callSheetEngine } from '../../web/src/sheet/sheetEngine.ts';
 
 const [corpusPath, nativePath] = process.argv.slice(2);
@@ -40,13 +41,12 @@ function throughput(work, { minPasses = 3, seconds = 1.5 } = {}) {
 
 await loadSheetEngine();
 
-const engineParse = throughput((_pass, song) => {
-  const json = callSheetEngine(song, (engine, length) => engine._sheet_parse(length, 0));
-  return JSON.parse(json).blocks.length;
-});
-// Every pass asks with another transposition of the same work (a multiple of 12), so that the
-// memo never answers and its MD5 key is part of the figure.
-const wrapperParse = throughput((pass, song) => parseSheet(song, 12 * pass).blocks.length, { minPasses: 3, seconds: 0 });
+const engineParse = throughput(
+  (_pass, song) => callSheetEngine(song, (engine, length) => engine._sheet_parse(length, 0), decodeHandOver).blocks.length,
+);
+// The wrapper's memo answers repeated texts: its cost is the MD5 key over the whole text.
+for (const song of songs) parseSheet(song);
+const memoHit = throughput((_pass, song) => parseSheet(song).blocks.length);
 const engineTranspose = throughput((_pass, song) => transposeSongText(song, 2).length);
 
 const parser = new ChordProParser();
@@ -63,7 +63,7 @@ const rows = [
   ['parseSheet +2, native', native.parseTransposed],
   ['parseSheet + JSON, native', native.parseJson],
   ['parseSheet, WebAssembly + hand-over as objects', engineParse],
-  ['parseSheet, interface wrapper (MD5 key, memo miss)', wrapperParse],
+  ['parseSheet again, interface wrapper (MD5 key, memo hit)', memoHit],
   ['chordsheetjs parse', jsParse],
   ['transposeSongText +2, native', native.transpose],
   ['transposeSongText +2, WebAssembly', engineTranspose],
@@ -71,10 +71,10 @@ const rows = [
 ];
 const figure = (value) => value.toFixed(value < 10 ? 2 : 1).padStart(9);
 console.log(`Song engine: ${songs.length} songs, ${(bytes / 1e6).toFixed(2)} MB; MB per processor second, best pass`);
-console.log(`${'work'.padEnd(52)}${'MB/s'.padStart(9)}  ${'vs chordsheetjs'.padStart(15)}`);
+console.log(`${'work'.padEnd(58)}${'MB/s'.padStart(9)}  ${'vs chordsheetjs'.padStart(15)}`);
 for (const [name, value] of rows) {
   const baseline = name.startsWith('transpose') || name.includes('transpose +2') ? jsTranspose : jsParse;
-  console.log(`${name.padEnd(52)}${figure(value)}  ${`${(value / baseline).toFixed(1)}x`.padStart(15)}`);
+  console.log(`${name.padEnd(58)}${figure(value)}  ${`${(value / baseline).toFixed(1)}x`.padStart(15)}`);
 }
 const ratio = (a, b) => `${(a / b).toFixed(2)}x`;
 console.log('');

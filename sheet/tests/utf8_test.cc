@@ -1,5 +1,6 @@
 #include "sheet/utf8.h"
 
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,36 @@ TEST(Utf8, ReplacesEachMaximalIllFormedSubpart) {
     EXPECT_EQ(toValidUtf8(c.bytes), c.expected);
     EXPECT_EQ(isValidUtf8(c.bytes), c.bytes == c.expected);
     EXPECT_TRUE(isValidUtf8(toValidUtf8(c.bytes)));
+  }
+}
+
+// The validator checks eight bytes at a time; sequences that cross word boundaries, stray
+// continuations and overlong leads in every position are compared with the repairing reader.
+TEST(Utf8, ValidationAgreesWithRepairOnMixedBytes) {
+  const unsigned char alphabet[] = {'a', '[', 0x80, 0xBF, 0xC0, 0xC1, 0xC2, 0xC5, 0xDF, 0xE0,
+                                    0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xA0, 0x9F, 0x8F, 0xFF};
+  std::uint64_t state = 42;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>(state >> 33);
+  };
+  for (int round = 0; round < 50000; ++round) {
+    std::string bytes(next() % 40, 'a');
+    for (char& c : bytes) {
+      // Mostly ASCII and accented letters, as in songs, with rarer odd bytes.
+      const std::size_t pick = next() % 20;
+      if (pick < 10) continue;
+      if (pick < 19) {
+        c = '\xC5';
+        continue;
+      }
+      c = static_cast<char>(alphabet[next() % sizeof alphabet]);
+    }
+    // Give most \xC5 leads their continuation, so that valid texts come up often.
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+      if (bytes[i] == '\xC5' && next() % 4 != 0) bytes[i + 1] = '\xA1';
+    }
+    ASSERT_EQ(isValidUtf8(bytes), toValidUtf8(bytes) == bytes) << testing::PrintToString(bytes);
   }
 }
 

@@ -1,10 +1,11 @@
 // The song engine's entry points for the WebAssembly build. The interface writes UTF-8 text
-// into memory it got from sheet_input, calls one function, and reads the answer (UTF-8, mostly
-// JSON) at the returned address; the answer stays valid until the next call.
+// into memory it got from sheet_input, calls one function, and reads the answer at the returned
+// address; the answer stays valid until the next call.
 
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "sheet/sheet_json.h"
 #include "sheet/transpose_song_text.h"
 #include "sheet/utf8.h"
+#include "hand_over.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ namespace sheet = zorvane::sheet;
 
 std::string input;
 std::string answer;
+sheet::HandOver handOver;
+// Where the last parsed sheet lies: words address, word count, pool address, pool bytes.
+std::uint32_t handOverPlace[4];
 
 const char* answerWith(std::string text) {
   answer = std::move(text);
@@ -42,9 +47,15 @@ EMSCRIPTEN_KEEPALIVE char* sheet_input(std::size_t capacity) {
 /// The byte length of the last answer.
 EMSCRIPTEN_KEEPALIVE std::size_t sheet_answer_length() { return answer.size(); }
 
-/// The parsed sheet of the input as JSON.
-EMSCRIPTEN_KEEPALIVE const char* sheet_parse(std::size_t length, int transposition) {
-  return answerWith(sheet::toJson(sheet::parseSheet(inputText(length), transposition)));
+/// The parsed sheet of the input, encoded as hand_over.h describes; the address of its place.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* sheet_parse(std::size_t length, int transposition) {
+  sheet::encodeHandOver(sheet::parseSheet(inputText(length), transposition), handOver);
+  const auto address = [](const void* at) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(at)); };
+  handOverPlace[0] = address(handOver.words.data());
+  handOverPlace[1] = static_cast<std::uint32_t>(handOver.words.size());
+  handOverPlace[2] = address(handOver.pool.data());
+  handOverPlace[3] = static_cast<std::uint32_t>(handOver.pool.size());
+  return handOverPlace;
 }
 
 /// The input text with its chords transposed.

@@ -1,15 +1,18 @@
-import { callSheetEngine, engineSemitones } from './sheetEngine';
+import { callSheetEngine, engineSemitones, readTextAnswer } from './sheetEngine';
 import type { Chord } from './types';
 
 /** The chord name found in `text` (from its first letter A-H in either case), or null. */
 export function parseChord(text: string): Chord | null {
-  return JSON.parse(callSheetEngine(text, (engine, length) => engine._sheet_parse_chord(length))!) as Chord | null;
+  const json = callSheetEngine(text, (engine, length) => engine._sheet_parse_chord(length), readTextAnswer);
+  return JSON.parse(json!) as Chord | null;
 }
 
 /** The chord name in `text` moved by `semitones` and spelled for output ("Db" → "C#"), or null. */
 export function transposeChord(text: string, semitones: number): string | null {
-  return callSheetEngine(text, (engine, length) =>
-    engine._sheet_transpose_chord(length, engineSemitones(semitones)),
+  return callSheetEngine(
+    text,
+    (engine, length) => engine._sheet_transpose_chord(length, engineSemitones(semitones)),
+    readTextAnswer,
   );
 }
 
@@ -20,7 +23,9 @@ export function transposeChord(text: string, semitones: number): string | null {
  */
 export function transposeSongText(text: string, semitones: number): string {
   if (semitones === 0) return text;
-  return callSheetEngine(text, (engine, length) =>
-    engine._sheet_transpose_text(length, engineSemitones(semitones)),
+  return callSheetEngine(
+    text,
+    (engine, length) => engine._sheet_transpose_text(length, engineSemitones(semitones)),
+    readTextAnswer,
   )!;
 }

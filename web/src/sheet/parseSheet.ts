@@ -1,4 +1,5 @@
 import { md5 } from 'js-md5';
+import { decodeHandOver } from './handOver';
 import { callSheetEngine, engineSemitones } from './sheetEngine';
 import type { ParsedSheet } from './types';
 
@@ -15,10 +16,11 @@ export function parseSheet(text: string, transposition = 0): ParsedSheet {
   const key = md5(`transposition:${transposition}___${text}`);
   const cached = sheetCache.get(key);
   if (cached) return cached;
-  const json = callSheetEngine(text, (engine, length) =>
-    engine._sheet_parse(length, engineSemitones(transposition)),
+  const sheet = callSheetEngine(
+    text,
+    (engine, length) => engine._sheet_parse(length, engineSemitones(transposition)),
+    decodeHandOver,
   );
-  const sheet = JSON.parse(json!) as ParsedSheet;
   sheetCache.set(key, sheet);
   return sheet;
 }

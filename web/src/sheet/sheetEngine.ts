@@ -25,18 +25,23 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 /**
- * Hands `text` to the engine as UTF-8, runs `call` on it and returns the engine's answer, or
- * null when the engine answered with no text.
+ * Hands `text` to the engine as UTF-8, runs `call` on it, and reads the answer at the address
+ * `call` returns with `read` (before anything else runs on the engine).
  */
-export function callSheetEngine(
+export function callSheetEngine<T>(
   text: string,
   call: (engine: SheetEngineModule, byteLength: number) => number,
-): string | null {
+  read: (engine: SheetEngineModule, answer: number) => T,
+): T {
   if (!engine) throw new Error('The song engine is not loaded: await loadSheetEngine() first.');
   const capacity = text.length * 3; // UTF-8 needs at most three bytes per UTF-16 unit
   const input = engine._sheet_input(capacity);
   const { written } = encoder.encodeInto(text, engine.HEAPU8.subarray(input, input + capacity));
-  const answer = call(engine, written);
+  return read(engine, call(engine, written));
+}
+
+/** Reads a text answer: UTF-8 at `answer`, _sheet_answer_length bytes; null for address 0. */
+export function readTextAnswer(engine: SheetEngineModule, answer: number): string | null {
   if (answer === 0) return null;
   return decoder.decode(engine.HEAPU8.subarray(answer, answer + engine._sheet_answer_length()));
 }
