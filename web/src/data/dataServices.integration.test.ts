@@ -4,11 +4,10 @@
  * errors, sessions, variables, the function wrapper, the e-mail check, and the songs
  * subscription refreshing the selected song.
  */
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { closeCloud, setCloud, type Cloud } from '../cloud';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setCloud, type Cloud } from '../cloud';
 import { collector } from '../cloud/testing/observe';
-import { cloudOn, newEmail } from '../cloud/testing/testCloud';
-import { startServer, type RunningServer } from '../cloud/testing/zorvaneServer';
+import { newEmail, useTestServer } from '../cloud/testing/testCloud';
 import { nativeAuthService } from './auth/nativeAuthService';
 import { callFunction, getUserIdFromEmail } from './functions/cloudFunctions';
 import type { SongRecord } from './model/types';
@@ -20,30 +19,21 @@ import { addSong, createNewSong, deleteSong, fetchSongs, refreshPlayedSongs, upd
 import { useAppStore } from './stores/appStore';
 import { fetchVariables } from './variables/variablesService';
 
-let server: RunningServer;
+const test = useTestServer();
 let cloud: Cloud;
 let uid: string;
 let email: string;
 
-beforeAll(async () => {
-  server = await startServer();
-});
-
-afterAll(async () => {
-  await server?.dispose();
-});
-
 beforeEach(async () => {
-  cloud = cloudOn(server.address);
+  cloud = test.open();
   setCloud(cloud);
   email = newEmail();
   uid = (await cloud.auth.signUp(email, 'secret1')).uid;
 });
 
-afterEach(async () => {
+afterEach(() => {
   vi.restoreAllMocks();
   setCloud(undefined);
-  await closeCloud(cloud);
 });
 
 describe('song operations', () => {
@@ -100,7 +90,7 @@ describe('sessions and variables', () => {
   });
 
   it('read the variables an operator set', async () => {
-    server.admin('set-variable', 'motd', '{"text": "hello"}');
+    test.server.admin('set-variable', 'motd', '{"text": "hello"}');
     expect(await fetchVariables()).toMatchObject({ motd: { text: 'hello' } });
   });
 });
@@ -131,7 +121,7 @@ describe('songs subscription', () => {
     await realtime.subscribeToSongs(uid);
     await expect.poll(() => client.getQueryData<SongRecord[]>(queryKeys.songs)?.length).toBe(1);
 
-    const elsewhere = cloudOn(server.address);
+    const elsewhere = test.open();
     await elsewhere.auth.signIn(email, 'secret1');
     const edits = collector<unknown>();
     elsewhere.store.addDocumentListener(`userSongs/${song.id}`, edits);
@@ -140,6 +130,5 @@ describe('songs subscription', () => {
     await expect.poll(() => (useAppStore.getState().selectedSong as SongRecord | null)?.title).toBe('Edited elsewhere');
 
     await realtime.unsubscribeAll();
-    await closeCloud(elsewhere);
   });
 });

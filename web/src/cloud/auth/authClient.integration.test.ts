@@ -1,34 +1,15 @@
 // @vitest-environment node
 /** The account client against the real zorvane-server. */
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { closeCloud, type Cloud } from '../index';
 import { requestJson } from '../http';
 import { collector } from '../testing/observe';
-import { cloudOn, newDevice, newEmail, type TestDevice } from '../testing/testCloud';
-import { startServer, type RunningServer } from '../testing/zorvaneServer';
+import { cloudOn, newDevice, newEmail, useTestServer, type TestDevice } from '../testing/testCloud';
 import { SESSION_STORAGE_KEY } from './sessionStore';
 import type { AccountUser } from './types';
 
-let server: RunningServer;
-const clouds: Cloud[] = [];
-
-beforeAll(async () => {
-  server = await startServer();
-});
-
-afterAll(async () => {
-  await server?.dispose();
-});
-
-afterEach(async () => {
-  await Promise.all(clouds.splice(0).map(closeCloud));
-});
-
-function open(device?: TestDevice): Cloud {
-  const cloud = cloudOn(server.address, device);
-  clouds.push(cloud);
-  return cloud;
-}
+const test = useTestServer();
+const open = (device?: TestDevice): Cloud => test.open(device);
 
 describe('AuthClient with zorvane-server', () => {
   it('keeps the user signed in across a restart until they sign out, and revokes the session then', async () => {
@@ -52,7 +33,7 @@ describe('AuthClient with zorvane-server', () => {
     await states.latest((state) => state === null);
     await expect
       .poll(() =>
-        requestJson({ url: `${server.address}/v1/auth/refresh`, body: { refreshToken } }).then(
+        requestJson({ url: `${test.server.address}/v1/auth/refresh`, body: { refreshToken } }).then(
           () => 'usable',
           (error) => error.code,
         ),
@@ -74,8 +55,8 @@ describe('AuthClient with zorvane-server', () => {
     expect(await cloud.auth.fetchSignInMethods(email)).toEqual(['password']);
     expect(await cloud.auth.fetchSignInMethods(newEmail())).toEqual([]);
     const offline = cloudOn('http://127.0.0.1:9', newDevice());
-    clouds.push(offline);
     expect(await failure(offline.auth.signIn(email, 'secret1'))).toBe('auth/network-request-failed');
+    await closeCloud(offline);
   });
 
   it('refreshes the id token, shares the refresh with another window, and keeps the store signed in', async () => {

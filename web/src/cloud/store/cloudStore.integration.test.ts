@@ -4,33 +4,15 @@
  * users, refused writes, offline writes that survive a restart of the client and of the server,
  * and atomic batches.
  */
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { closeCloud, type Cloud } from '../index';
-import { cloudOn, newDevice, newEmail, type TestDevice } from '../testing/testCloud';
+import { unreachableSocket } from '../testing/scriptedSocket';
+import { newDevice, newEmail, realSocket, useTestServer, type TestDevice } from '../testing/testCloud';
 import { collector, sleep, watchQuery } from '../testing/observe';
-import { startServer, type RunningServer } from '../testing/zorvaneServer';
 import type { DocumentSnapshot, Filter, QuerySnapshot } from './types';
 
-let server: RunningServer;
-const clouds: Cloud[] = [];
-
-beforeAll(async () => {
-  server = await startServer();
-});
-
-afterAll(async () => {
-  await server?.dispose();
-});
-
-afterEach(async () => {
-  await Promise.all(clouds.splice(0).map(closeCloud));
-});
-
-function open(device?: TestDevice): Cloud {
-  const cloud = cloudOn(server.address, device);
-  clouds.push(cloud);
-  return cloud;
-}
+const test = useTestServer();
+const open = (device?: TestDevice): Cloud => test.open(device);
 
 async function signedUp(device?: TestDevice): Promise<{ cloud: Cloud; uid: string }> {
   const cloud = open(device);
@@ -118,7 +100,7 @@ describe('CloudStore with zorvane-server', () => {
     cloud.store.addCollectionListener('userSongs', ownedOrSharedWith(uid), listener);
     await listener.until(synced);
 
-    await server.stop();
+    await test.server.stop();
     await expect.poll(() => cloud.store.connectionState).toBe('waiting');
     void cloud.store.setDocument(`userSongs/${uid}:a`, { userId: uid, title: 'A1' });
     void cloud.store.updateDocument(`userSongs/${uid}:a`, { title: 'A2' });
@@ -127,17 +109,21 @@ describe('CloudStore with zorvane-server', () => {
     await listener.until((result) => titles(result).join() === 'a=A2,b=B');
     await closeCloud(cloud);
 
-    // The program starts again, in two windows, while the server is still down.
-    const windowA = open(device);
-    const windowB = open(device);
+    // The program starts again, in two windows, while the server is still down; they reach it
+    // again only once the watcher below is in place.
+    let reachable = false;
+    const socket = (url: string) => (reachable ? realSocket(url) : unreachableSocket());
+    const windowA = test.open(device, socket);
+    const windowB = test.open(device, socket);
     const reopened = collector<QuerySnapshot>();
     windowA.store.addCollectionListener('userSongs', ownedOrSharedWith(uid), reopened);
     const fromDevice = await reopened.until(() => true);
     expect(titles(fromDevice)).toEqual(['a=A2', 'b=B']);
     expect(fromDevice.metadata).toEqual({ hasPendingWrites: true, fromCache: true });
 
-    await server.restart();
-    const watcher = await watchQuery(server.address, idToken, 'userSongs', ownedOrSharedWith(uid));
+    await test.server.restart();
+    const watcher = await watchQuery(test.server.address, idToken, 'userSongs', ownedOrSharedWith(uid));
+    reachable = true;
     await Promise.all([windowA.store.waitForPendingWrites(), windowB.store.waitForPendingWrites()]);
     const confirmed = await reopened.until((result) => synced(result) && !result.metadata.hasPendingWrites);
     expect(titles(confirmed)).toEqual(['a=A2', 'b=B']);
@@ -163,14 +149,14 @@ describe('CloudStore with zorvane-server', () => {
     cloud.store.addCollectionListener('userSongs', ownedOrSharedWith(uid), listener);
     await listener.until(synced);
 
-    await server.stop();
+    await test.server.stop();
     void cloud.store.writeBatch([
       { type: 'update', path: `userSongs/${uid}:x`, data: { title: 'X2' } },
       { type: 'delete', path: `userSongs/${uid}:y` },
       { type: 'set', path: `userSongs/${uid}:z`, data: { userId: uid, title: 'Z' } },
     ]);
     await listener.until((result) => titles(result).join() === 'x=X2,z=Z');
-    await server.restart();
+    await test.server.restart();
     await cloud.store.waitForPendingWrites();
 
     const refused = cloud.store.writeBatch([
@@ -183,7 +169,7 @@ describe('CloudStore with zorvane-server', () => {
     expect(settled.metadata.fromCache).toBe(false);
 
     // The server stored the offline batch as one commit: both documents carry its time.
-    const answer = await fetch(`${server.address}/v1/store/query`, {
+    const answer = await fetch(`${test.server.address}/v1/store/query`, {
       method: 'POST',
       headers: { Authorization: `Bearer ${await cloud.auth.getIdToken()}` },
       body: JSON.stringify({ collection: 'userSongs', where: ownedOrSharedWith(uid) }),
