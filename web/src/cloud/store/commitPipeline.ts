@@ -13,6 +13,8 @@ import type { WireError } from './wire';
 const PASSING_FAILURES = new Set(['unauthenticated', 'resource-exhausted', 'internal', 'unavailable', 'aborted']);
 const FIRST_RETRY_MS = 1000;
 const MAX_RETRY_MS = 30_000;
+/** The server closes the connection on a message larger than this; such a commit can never go. */
+export const MAX_MESSAGE_BYTES = 16 * 1024 * 1024;
 
 export interface CommitOutcomes {
   committed(writeId: string, commitTime: string): void;
@@ -52,9 +54,16 @@ export class CommitPipeline {
     const next = pending.commitsOf(uid)[0];
     if (!next) return;
     const messageId = nextMessageId();
-    if (connection.send({ t: 'commit', id: messageId, writes: next.writes, writeId: next.writeId })) {
-      this.inFlight = { writeId: next.writeId, messageId };
+    const message = { t: 'commit' as const, id: messageId, writes: next.writes, writeId: next.writeId };
+    if (new TextEncoder().encode(JSON.stringify(message)).length > MAX_MESSAGE_BYTES) {
+      this.options.outcomes.rejected(
+        next.writeId,
+        new CloudError('invalid-argument', 'The commit is larger than the server accepts in one message.'),
+      );
+      this.pump();
+      return;
     }
+    if (connection.send(message)) this.inFlight = { writeId: next.writeId, messageId };
   }
 
   /** Handles a "committed" answer; answers whether it belonged to this pipeline. */
