@@ -66,10 +66,15 @@ void appendLyricLine(Random& random, const std::array<std::string_view, 6>& chor
     if (chordsLeft > 0 && (wordsLeft <= chordsLeft || random.chance(55))) {
       song += '[';
       song += random.pick(chords);
+      if (random.chance(2)) {  // now and then two chords on one syllable: "[C,G]"
+        song += ',';
+        song += random.pick(chords);
+      }
       song += ']';
       --chordsLeft;
     }
     song += random.pick(kWords);
+    if (w + 1 < words && random.chance(8)) song += ',';
   }
   song += '\n';
 }
@@ -92,7 +97,7 @@ std::string generateSong(Random& random) {
     song += "{c: " + std::string(random.pick(kComments)) + "}\n[" + std::string(chords[0]) + "] [" +
             std::string(chords[3]) + "] [" + std::string(chords[0]) + "]\n\n";
   }
-  const std::size_t verses = 2 + random.below(3);
+  const std::size_t verses = 3 + random.below(3);
   for (std::size_t verse = 1; verse <= verses; ++verse) {
     appendBlock(random, chords, "{sov: " + std::to_string(verse) + "}", "{eov}", 4 + random.below(3), song);
     if (verse == 1) {

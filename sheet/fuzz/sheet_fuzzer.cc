@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the parser and the song-text rewrite and checks what must hold for
 // every input: no crash or undefined behaviour, chord positions strictly increasing and within
-// the lyrics, offsets consistent with positions, valid UTF-8 out, and transposition by 0 of a
-// valid text leaving it unchanged.
+// the lyrics, offsets consistent with positions, valid UTF-8 out, the fast UTF-8 check agreeing
+// with the repairing reader, and transposition by 0 of a valid text leaving it unchanged.
 
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int semitones = static_cast<int>(static_cast<std::int8_t>(data[0]));
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
+  require(sheet::isValidUtf8(text) == (sheet::toValidUtf8(text) == text));
   checkSheet(sheet::parseSheet(text, semitones));
 
   const std::string transposed = sheet::transposeSongText(text, semitones);
