@@ -4,7 +4,7 @@ import { defineConfig } from '@playwright/test';
 export default defineConfig({
   testDir: '.',
   testMatch: '*.bench.ts',
-  timeout: 600_000,
+  timeout: 300_000,
   fullyParallel: false,
   workers: 1,
   retries: 0,

@@ -14,6 +14,8 @@ const LIBRARY_SIZE = 10_000;
 const COMMIT_SIZE = 500;
 const WARM_RUNS = 10;
 const GOAL_MS = 50;
+/** A sheet that has not been measured by then counts as a failure, not as a figure. */
+const MEASURE_TIMEOUT_MS = 30_000;
 
 const CHORDS = ['Cmaj7', 'G7sus4', 'Am7', 'Dm7b5', 'F#m7', 'Bbmaj7', 'E7', 'Hm', 'Cadd9', 'Gsus2'];
 const WORDS = ['love', 'is', 'a', 'river', 'running', 'down', 'to', 'the', 'sea', 'tonight', 'and', 'we'];
@@ -54,9 +56,10 @@ async function seedLibrary(account: Account): Promise<void> {
  */
 async function timeUntilMeasured(page: Page, title: string, startEvent: 'click' | 'keydown', act: () => Promise<void>): Promise<number> {
   await page.evaluate(
-    ({ title, startEvent }) => {
+    ({ title, startEvent, timeout }) => {
       const state = window as unknown as { benchDone: Promise<number> };
-      state.benchDone = new Promise<number>((resolve) => {
+      state.benchDone = new Promise<number>((resolve, reject) => {
+        setTimeout(() => reject(new Error(`"${title}" was not measured within ${timeout} ms`)), timeout);
         let start = 0;
         window.addEventListener(startEvent, () => (start = performance.now()), { capture: true, once: true });
         // Margins written onto chord names of the new song come from the measuring pass alone:
@@ -72,7 +75,7 @@ async function timeUntilMeasured(page: Page, title: string, startEvent: 'click' 
         observer.observe(document.body, { subtree: true, attributes: true, attributeFilter: ['style'] });
       });
     },
-    { title, startEvent },
+    { title, startEvent, timeout: MEASURE_TIMEOUT_MS },
   );
   await act();
   return page.evaluate(() => (window as unknown as { benchDone: Promise<number> }).benchDone);

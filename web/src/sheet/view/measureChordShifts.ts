@@ -23,7 +23,9 @@ interface PlacedBox {
 
 /** Takes every push off the chord names under `root`. */
 export function clearChordShifts(root: HTMLElement): void {
-  for (const name of root.querySelectorAll<HTMLElement>(CHORD_NAME_SELECTOR)) name.style.marginLeft = '';
+  for (const name of root.querySelectorAll<HTMLElement>(CHORD_NAME_SELECTOR)) {
+    if (name.style.marginLeft) name.style.marginLeft = '';
+  }
 }
 
 /**
