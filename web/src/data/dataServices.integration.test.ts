@@ -77,7 +77,7 @@ describe('sessions and variables', () => {
     SessionService.createSession(uid, 'zorvanetest', { content: '[C]La', title: 'T', author: 'A' });
     await cloud.store.waitForPendingWrites();
     const found = await fetchSessionByName('zorvanetest');
-    expect(found).toMatchObject({ id: uid, sessionName: 'zorvanetest', content: '[C]La', title: 'T', transpose: 0 });
+    expect(found).toMatchObject({ id: uid, sessionName: 'zorvanetest', content: '[C]La', title: 'T', transpose: null });
     expect(found!.sessionDatetimeExpire!.getTime() - Date.now()).toBeGreaterThan(11.9 * 3600_000);
 
     SessionService.setSong(uid, { content: '', title: 'Next', author: 'B', transpose: 2 });

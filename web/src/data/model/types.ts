@@ -103,7 +103,8 @@ export interface SessionRecord {
   content: string | null;
   title: string | null;
   author: string | null;
-  transpose: number;
+  /** Semitones; the one-off read by name gives null for 0 (see `fetchSessionByName`). */
+  transpose: number | null;
 }
 
 /** The fields of a user's profile record that the interface reads (collection "users"). */

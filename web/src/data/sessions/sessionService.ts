@@ -23,11 +23,16 @@ function songFields(song: SessionSong) {
   return { content: song.content, title: song.title, author: song.author, transpose: song.transpose ?? 0 };
 }
 
-/** The session found by name, or null when there is none. */
+/**
+ * The session found by name, or null when there is none. Its content, title, author and
+ * transposition are null when absent or empty (a transposition of 0 included).
+ */
 export async function fetchSessionByName(name: string): Promise<SessionRecord | null> {
   const docs = await getCloud().store.getCollection(COLLECTIONS.sessions, fieldEquals('sessionName', name));
   const first = docs.find((doc) => doc.data);
-  return first ? readSession(first.id, first.data ?? {}) : null;
+  if (!first) return null;
+  const session = readSession(first.id, first.data ?? {});
+  return { ...session, transpose: session.transpose || null };
 }
 
 export const SessionService = {
