@@ -337,14 +337,18 @@ export class CloudStore {
 
   /** Recomputes the given documents in every listener that may show them. */
   private refreshPaths(paths: Iterable<string>): void {
-    const unique = [...new Set(paths)];
-    if (unique.length === 0) return;
+    const byCollection = new Map<string, Set<string>>();
+    for (const path of paths) {
+      const { collection } = parseDocumentPath(path);
+      const group = byCollection.get(collection) ?? new Set<string>();
+      group.add(path);
+      byCollection.set(collection, group);
+    }
+    if (byCollection.size === 0) return;
     for (const listener of this.active) {
       let changed = false;
-      for (const path of unique) {
-        if (parseDocumentPath(path).collection === listener.collection) {
-          changed = listener.refresh(path, this.view) || changed;
-        }
+      for (const path of byCollection.get(listener.collection) ?? []) {
+        changed = listener.refresh(path, this.view) || changed;
       }
       if (changed) this.scheduleDelivery(listener);
     }
