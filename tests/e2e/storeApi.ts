@@ -39,6 +39,16 @@ export async function commit(account: Account, writes: Write[]): Promise<void> {
   await post('/v1/store/commit', { writes, writeId: `e2e-${Date.now()}-${writeCount}` }, account.idToken);
 }
 
+/** The store's limit of writes in one commit. */
+export const MAX_COMMIT_WRITES = 500;
+
+/** Applies many writes in commits of at most 500, one after another. */
+export async function commitAll(account: Account, writes: Write[]): Promise<void> {
+  for (let start = 0; start < writes.length; start += MAX_COMMIT_WRITES) {
+    await commit(account, writes.slice(start, start + MAX_COMMIT_WRITES));
+  }
+}
+
 /** One document's fields, or null when it does not exist. */
 export async function getDocument(account: Account, path: string): Promise<Data | null> {
   const answer = await post<{ doc: { data: Data | null } }>('/v1/store/get', { path }, account.idToken);

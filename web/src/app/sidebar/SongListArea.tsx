@@ -1,7 +1,7 @@
 import { Text } from '@mantine/core';
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useDisplaySongs, useSignedInUserId, useStripeColors } from '../../data/lists/hooks';
+import { useDisplaySongs, useLibrary, useSignedInUserId, useStripeColors } from '../../data/lists/hooks';
 import type { SongRecord } from '../../data/model/types';
 import { useQueue } from '../../data/queue/queueQueries';
 import { queueKeyOf } from '../../data/queue/queueService';
@@ -40,6 +40,7 @@ export function SongListArea() {
   const { t } = useTranslation();
   const userId = useSignedInUserId();
   const { songs, isQueueOpen, isLoading } = useDisplaySongs();
+  const libraryUpdatedAt = useLibrary().updatedAt;
   const queue = useQueue(userId).data;
   const view = useAppStore((state) => state.selectedView);
   const selectedSongId = useAppStore((state) => state.selectedSongId);
@@ -71,7 +72,13 @@ export function SongListArea() {
   }
 
   return (
-    <div ref={setScrollElement} className={classes.listArea} {...{ [SIDEBAR_SCROLL_ATTRIBUTE]: '' }}>
+    <div
+      ref={setScrollElement}
+      className={classes.listArea}
+      {...{ [SIDEBAR_SCROLL_ATTRIBUTE]: '' }}
+      // When the library list drawn here reached the interface: lets timings start there.
+      data-library-updated-at={libraryUpdatedAt || undefined}
+    >
       {content}
     </div>
   );

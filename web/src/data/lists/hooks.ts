@@ -39,11 +39,14 @@ export function useExternalIndexOffered(): boolean {
   return useUserData().data?.externalNotAllowed !== true;
 }
 
-/** The library list (empty until it is known) and whether it is still loading. */
-export function useLibrary(): { songs: SongRecord[]; isLoading: boolean } {
+/**
+ * The library list (empty until it is known), whether it is still loading, and when it was last
+ * written into the query cache (milliseconds since the epoch, 0 before).
+ */
+export function useLibrary(): { songs: SongRecord[]; isLoading: boolean; updatedAt: number } {
   const userId = useSignedInUserId();
   const query = useSongs(userId);
-  return { songs: query.data ?? NO_SONGS, isLoading: query.isLoading };
+  return { songs: query.data ?? NO_SONGS, isLoading: query.isLoading, updatedAt: query.dataUpdatedAt };
 }
 
 /** The listed playlists and their mappings from the cached entries. */

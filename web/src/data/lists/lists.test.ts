@@ -49,6 +49,9 @@ describe('natural order', () => {
     const czech = collatorFor('cs');
     expect(sortNaturally(['Zima', 'Čas', 'Dům', 'Cesta'], (title) => title, czech)).toEqual(['Cesta', 'Čas', 'Dům', 'Zima']);
     expect(compareTitlesNaturally('Élan', 'Zebra', collatorFor('en'))).toBeLessThan(0);
+    expect(sortNaturally(['Étude 10', 'Étude 2', 'Étude 2b', 'Étude'], (title) => title, collatorFor('en'))).toEqual([
+      'Étude', 'Étude 2', 'Étude 2b', 'Étude 10',
+    ]);
   });
 });
 
