@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "util/utf8.h"
+#include "sheet/utf8.h"
 
 namespace zorvane::content {
 namespace {
@@ -44,7 +44,7 @@ const Asset* Lookup(const Table& table, std::string_view relative_path) {
 
 }  // namespace
 
-std::string PercentDecodeLossy(std::string_view text) { return util::ToValidUtf8(PercentDecode(text)); }
+std::string PercentDecodeLossy(std::string_view text) { return sheet::toValidUtf8(PercentDecode(text)); }
 
 ResolvedAsset ResolveAsset(const Table& table, std::string_view request_path) {
   if (request_path.ends_with('/')) request_path.remove_suffix(1);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "util/utf8.h"
+#include "sheet/utf8.h"
 
 namespace zorvane::instance {
 namespace {
@@ -65,7 +65,7 @@ std::string DebugList(const std::vector<std::string>& args) {
   std::string out = "[";
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i) out += ", ";
-    AppendQuoted(out, util::ToValidUtf8(args[i]));
+    AppendQuoted(out, sheet::toValidUtf8(args[i]));
   }
   out += ']';
   return out;

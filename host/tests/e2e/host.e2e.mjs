@@ -18,6 +18,8 @@ const HOST = process.env.ZORVANE_E2E_HOST;
 const CLOSE_WINDOW = process.env.ZORVANE_E2E_CLOSE_WINDOW;
 const PACKAGING = process.env.ZORVANE_PACKAGING_DIR;
 const STEP_TIMEOUT_MS = Number(process.env.ZORVANE_E2E_STEP_TIMEOUT_MS ?? 60_000);
+// Each test waits for a few steps at most.
+const STEP = { timeout: 3 * STEP_TIMEOUT_MS };
 
 // ---- the loopback listener the test page reports to ----
 
@@ -162,6 +164,7 @@ before(async () => {
     NO_AT_BRIDGE: '1',
     GTK_A11Y: 'none',
     G_MESSAGES_DEBUG: 'zorvane',
+    ...(process.env.ASAN_OPTIONS ? { ASAN_OPTIONS: process.env.ASAN_OPTIONS } : {}),
   };
 });
 
@@ -185,7 +188,7 @@ function skipWithoutFirstLaunch(t) {
   return true;
 }
 
-test('the first launch opens a 1024 × 800 window titled "Zorvane" on the start page', async () => {
+test('the first launch opens a 1024 × 800 window titled "Zorvane" on the start page', STEP, async () => {
   first = launch(reportLink());
   firstReady = await nextReport('ready');
   const window = await windowOf(first.pid);
@@ -196,7 +199,7 @@ test('the first launch opens a 1024 × 800 window titled "Zorvane" on the start 
   assert.deepEqual(firstReady.currentLinks, [reportLink()], 'the first launch link is recorded, not emitted');
 });
 
-test('the page sees the bridge first, and commands pass through the grant', (t) => {
+test('the page sees the bridge first, and commands pass through the grant', STEP, (t) => {
   if (skipWithoutFirstLaunch(t)) return;
   const r = firstReady;
   assert.equal(r.bridgeBeforePageScripts, true);
@@ -208,7 +211,7 @@ test('the page sees the bridge first, and commands pass through the grant', (t) 
   assert.deepEqual(r.setFocus, { value: null });
 });
 
-test('the opener hands links to the default program', async (t) => {
+test('the opener hands links to the default program', STEP, async (t) => {
   if (skipWithoutFirstLaunch(t)) return;
   const opened = join(folder, 'opened.txt');
   await waitFor(() => existsSync(opened) && readFileSync(opened, 'utf8').split('\n').length > 2, 'opened links');
@@ -218,7 +221,7 @@ test('the opener hands links to the default program', async (t) => {
   ]);
 });
 
-test('the content origin reaches loopback servers and serves its own files', (t) => {
+test('the content origin reaches loopback servers and serves its own files', STEP, (t) => {
   if (skipWithoutFirstLaunch(t)) return;
   const r = firstReady;
   assert.equal(r.origin, 'zorvane-app://localhost', 'fetch carries the content origin');
@@ -230,7 +233,7 @@ test('the content origin reaches loopback servers and serves its own files', (t)
   assert.equal(r.localStorageLaunches, 1);
 });
 
-test('a second launch hands its link to the running instance and exits', async (t) => {
+test('a second launch hands its link to the running instance and exits', STEP, async (t) => {
   if (skipWithoutFirstLaunch(t)) return;
   const second = launch('zorvane://login/abc');
   assert.equal(await second.exited, 0);
@@ -247,7 +250,7 @@ test('a second launch hands its link to the running instance and exits', async (
   assert.equal(windows.length, 1, 'one window');
 });
 
-test('an installed desktop entry routes xdg-open zorvane:// links to the running instance', async (t) => {
+test('an installed desktop entry routes xdg-open zorvane:// links to the running instance', STEP, async (t) => {
   if (skipWithoutFirstLaunch(t)) return;
   // Install the desktop entry for a prefix whose bin/zorvane is the program under test.
   const prefix = join(folder, 'prefix');
@@ -265,7 +268,7 @@ test('an installed desktop entry routes xdg-open zorvane:// links to the running
   assert.deepEqual((await nextReport('deep-link')).payload, ['zorvane://login/from-browser']);
 });
 
-test('restart ends the program and brings a new process up with the same storage', async (t) => {
+test('restart ends the program and brings a new process up with the same storage', STEP, async (t) => {
   if (skipWithoutFirstLaunch(t)) return;
   const trigger = launch('zorvane://e2e/restart');
   assert.equal(await trigger.exited, 0);
@@ -288,7 +291,7 @@ test('restart ends the program and brings a new process up with the same storage
   await waitFor(() => !isAlive(restartedPid), 'the restarted program to end after its window closed');
 });
 
-test('closing the window ends the program with status 0', async () => {
+test('closing the window ends the program with status 0', STEP, async () => {
   const program = launch(reportLink());
   const ready = await nextReport('ready');
   assert.equal(ready.indexedDbLaunches, 3);
