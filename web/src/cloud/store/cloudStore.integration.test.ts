@@ -9,6 +9,7 @@ import { closeCloud, type Cloud } from '../index';
 import { unreachableSocket } from '../testing/scriptedSocket';
 import { newDevice, newEmail, realSocket, useTestServer, type TestDevice } from '../testing/testCloud';
 import { collector, sleep, watchQuery } from '../testing/observe';
+import type { WebSocketLike } from './connection';
 import type { DocumentSnapshot, Filter, QuerySnapshot } from './types';
 
 const test = useTestServer();
@@ -204,6 +205,42 @@ describe('CloudStore with zorvane-server', () => {
     back.store.addCollectionListener('userSongs', ownedOrSharedWith(uid), listener);
     expect(titles(await listener.until(() => true))).toEqual(['change=change', 'drop=drop', 'keep=keep']);
     const current = await listener.until(synced);
+    expect(titles(current)).toEqual(['change=changed', 'keep=keep', 'new=new']);
+    expect(new Set(current.docs.map((doc) => doc.id)).size).toBe(current.docs.length);
+  });
+
+  it('reconciles a live listener whose connection was cut while another device changed the library', async () => {
+    let reachable = true;
+    const sockets: WebSocketLike[] = [];
+    const socket = (url: string) => {
+      if (!reachable) return unreachableSocket();
+      const opened = realSocket(url);
+      sockets.push(opened);
+      return opened;
+    };
+    const email = newEmail();
+    const cloud = test.open(newDevice(), socket);
+    const { uid } = await cloud.auth.signUp(email, 'secret1');
+    await cloud.store.writeBatch(
+      ['keep', 'change', 'drop'].map((name) => ({ type: 'set', path: `userSongs/${uid}:${name}`, data: { userId: uid, title: name } })),
+    );
+    const listener = collector<QuerySnapshot>();
+    cloud.store.addCollectionListener('userSongs', ownedOrSharedWith(uid), listener);
+    await listener.until((result) => synced(result) && result.docs.length === 3);
+
+    reachable = false;
+    sockets.at(-1)?.close();
+    await listener.latest((result) => result.metadata.fromCache);
+
+    const elsewhere = open();
+    await elsewhere.auth.signIn(email, 'secret1');
+    await elsewhere.store.writeBatch([
+      { type: 'update', path: `userSongs/${uid}:change`, data: { title: 'changed' } },
+      { type: 'delete', path: `userSongs/${uid}:drop` },
+      { type: 'set', path: `userSongs/${uid}:new`, data: { userId: uid, title: 'new' } },
+    ]);
+    reachable = true;
+    const current = await listener.latest(synced);
     expect(titles(current)).toEqual(['change=changed', 'keep=keep', 'new=new']);
     expect(new Set(current.docs.map((doc) => doc.id)).size).toBe(current.docs.length);
   });
