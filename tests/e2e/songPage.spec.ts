@@ -122,7 +122,7 @@ test('a new song is created, edited and saved, and shows in the list and the aut
   await screenshot(page, 'song-page-after-edit');
 });
 
-test('pending edits are asked about before ArrowDown opens the next song, and saved to the edited song', async () => {
+test('arrow keys wrap round the list, ask about pending edits first, and deleting opens the next song', async () => {
   const ann = await signUp(freshEmail('song-keys'), PASSWORD);
   await commit(ann, ['alpha', 'bravo', 'charlie'].map((id) => songWrite(ann, id, { title: id[0].toUpperCase() + id.slice(1) })));
   const page = await signedInAs(ann);
@@ -150,6 +150,16 @@ test('pending edits are asked about before ArrowDown opens the next song, and sa
   await expect(songTitle(page)).toHaveText('Alpha');
   await expect.poll(async () => (await getDocument(ann, `userSongs/${ids[2]}`))?.title).toBe('Charlie Changed');
   expect((await getDocument(ann, `userSongs/${ids[0]}`))?.title).toBe('Alpha');
+
+  // Deleting asks first, then the next song opens and the deleted one leaves the list.
+  await page.getByRole('button', { name: 'Delete Song' }).click();
+  const confirm = page.locator('#delete-song-dialog');
+  await expect(confirm.getByText('Are you sure you want to delete "Alpha"? This action cannot be undone.')).toBeVisible();
+  await confirm.getByRole('button', { name: 'Delete Song' }).click();
+  await expect(page.getByText('Song has been deleted successfully!')).toBeVisible();
+  await expect(songTitle(page)).toHaveText('Bravo');
+  await expectRows(page, [ids[1], ids[2]]);
+  expect(await getDocument(ann, `userSongs/${ids[0]}`)).toBeNull();
 });
 
 test('transposing an own song reaches a second signed-in browser; "Set as default" folds it into the text', async () => {
@@ -329,8 +339,13 @@ test('on a narrow screen the toolbar collapses behind a menu button and opens as
   await screenshot(page, 'song-page-narrow-menu');
 });
 
-test('the exported-song page shows the error of its failed request', async () => {
-  const page = await browser();
+test('an unknown song id ends in the not-found text; the exported-song page shows its failed request', async () => {
+  const ann = await signUp(freshEmail('song-unknown'), PASSWORD);
+  const page = await signedInAs(ann);
+  await page.goto('/song/no-such-song');
+  await expect(page.getByRole('heading', { name: 'Song not found' })).toBeVisible();
+  await expect(page.getByText("The song you're looking for doesn't exist or has been removed.")).toBeVisible();
+
   await page.goto('/export/nobody:nothing');
   await expect(page.locator('[data-export-error]')).toHaveText(/^Error: /);
 });
