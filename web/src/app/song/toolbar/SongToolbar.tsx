@@ -17,6 +17,9 @@ import classes from './SongToolbar.module.css';
 
 /** Accessible name of the button that shows the song's buttons in a second row. */
 const MENU_LABEL = 'Menu';
+/** Window width the toolbar leaves free, beside an open and a closed sidebar. */
+const RESERVED_WIDTH_SIDEBAR_OPEN = 320;
+const RESERVED_WIDTH_SIDEBAR_CLOSED = 50;
 
 /**
  * The song toolbar in the header: search, then the buttons for the selected song. When the
@@ -39,7 +42,7 @@ export function SongToolbar() {
     <ToolbarButtons song={song} kind={kind} onDelete={() => setDeleteOpen(true)} />
   );
   const collapsed = isSmallScreen && overflows && songButtons;
-  const reservedWidth = sidebarOpen ? 320 : 50;
+  const reservedWidth = sidebarOpen ? RESERVED_WIDTH_SIDEBAR_OPEN : RESERVED_WIDTH_SIDEBAR_CLOSED;
 
   return (
     <div className={classes.toolbar} data-measured={measured || undefined} style={{ maxWidth: `calc(100vw - ${reservedWidth}px)` }}>
