@@ -39,6 +39,18 @@ async function cancelQueueReads(client: QueryClient, queueKey: string): Promise<
 }
 
 /**
+ * The order of a newly queued song: the cached next order, which the queue listener keeps above
+ * every order in the queue. Until the listener has reported songs added here (it is renewed
+ * after sign-in and on route changes) the cached queue already holds them while the next order
+ * does not; then the song goes 1000 after the largest cached order instead of repeating one.
+ */
+export function orderForNewSong(nextOrder: number | undefined, queue: readonly QueueEntry[] | undefined): number {
+  const cachedNext = nextOrder ?? ORDER_STEP;
+  const largest = Math.max(-Infinity, ...(queue ?? []).map((entry) => entry.order));
+  return cachedNext > largest ? cachedNext : largest + ORDER_STEP;
+}
+
+/**
  * Whether a queue key is queued: computed from the cached queue when first asked, then kept
  * and set by the mutations. A change of the queue from elsewhere (another device, a song
  * deleted) is followed too, so the control never offers the wrong buttons.
@@ -78,8 +90,8 @@ export function useAddToQueue(userId: string | null) {
   return useMutation({
     mutationFn: async (queueKey: string) => {
       if (!userId) throw new Error('User not authenticated');
-      const order = client.getQueryData<number>(queryKeys.queueNextOrder) ?? ORDER_STEP;
       await cancelQueueReads(client, queueKey);
+      const order = orderForNewSong(client.getQueryData<number>(queryKeys.queueNextOrder), cachedQueue(client));
       const entry: QueueEntry = { id: queueEntryId(userId, queueKey), songId: queueKey, userId, order, addedAt: new Date() };
       client.setQueryData<QueueEntry[]>(queryKeys.queue, (queue) => (queue ? [...queue, entry] : queue));
       client.setQueryData(queryKeys.isInQueue(queueKey), true);

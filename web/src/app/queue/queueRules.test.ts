@@ -2,6 +2,7 @@ import { ME, OTHER, queueEntry, song } from '../../data/lists/testSongs';
 import { nextOrderOf } from '../../data/queue/queueService';
 import { planReorder, type OrderMap } from './dragOrder';
 import { nextQueuedSong } from './nextQueuedSong';
+import { orderForNewSong } from './queueMutations';
 
 describe('next order of the queue', () => {
   it.each([
@@ -12,6 +13,17 @@ describe('next order of the queue', () => {
     ['orders 0 and 500', [0, 500], 1000],
   ])('%s gives %d', (_label, orders, next) => {
     expect(nextOrderOf(orders.map((order, index) => queueEntry(`s${index}`, order)))).toBe(next);
+  });
+});
+
+describe('order of a newly queued song', () => {
+  it.each([
+    ['the first song of an empty queue', undefined, [], 1000],
+    ['the next song after one at 1000', 2000, [1000], 2000],
+    ['the next order as the listener computed it (1500, 2000)', 2500, [1500, 2000], 2500],
+    ['a song added before the listener reported the previous one', 2000, [1000, 2000], 3000],
+  ])('%s', (_label, nextOrder, orders, expected) => {
+    expect(orderForNewSong(nextOrder, orders.map((order, index) => queueEntry(`s${index}`, order)))).toBe(expected);
   });
 });
 
