@@ -34,7 +34,8 @@ constexpr std::array kSlot10{kB, kBFlat, kASharp};
 constexpr std::array kSlot11{kH, kBSharp};
 
 constexpr std::array<ChordTransposer::KeySlot, 12> kKeys{
-    kSlot0, kSlot1, kSlot2, kSlot3, kSlot4, kSlot5, kSlot6, kSlot7, kSlot8, kSlot9, kSlot10, kSlot11,
+    kSlot0, kSlot1, kSlot2, kSlot3, kSlot4,  kSlot5,
+    kSlot6, kSlot7, kSlot8, kSlot9, kSlot10, kSlot11,
 };
 
 char toUpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -74,10 +75,14 @@ struct IndexCache {
 int accidentalIndex(std::optional<char> modifier) {
   if (!modifier) return 0;
   switch (*modifier) {
-    case '#': return 1;
-    case 'b': return 2;
-    case 'B': return 3;
-    default: return -1;
+    case '#':
+      return 1;
+    case 'b':
+      return 2;
+    case 'B':
+      return 3;
+    default:
+      return -1;
   }
 }
 

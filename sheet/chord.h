@@ -22,11 +22,11 @@ struct KeySpelling {
 
 /// A chord name: root, accidental, suffix and an optional bass note.
 struct Chord {
-  char base = 'C';                     ///< root letter A-H, in the case written
-  std::optional<char> modifier;        ///< '#', 'b' or 'B' right after the root
-  std::optional<std::string> suffix;   ///< everything after the accidental up to '/' or white space
-  std::optional<char> bassBase;        ///< bass letter after '/', A-H in either case
-  std::optional<char> bassModifier;    ///< '#', 'b' or 'B' right after the bass letter
+  char base = 'C';                    ///< root letter A-H, in the case written
+  std::optional<char> modifier;       ///< '#', 'b' or 'B' right after the root
+  std::optional<std::string> suffix;  ///< everything after the accidental up to '/' or white space
+  std::optional<char> bassBase;       ///< bass letter after '/', A-H in either case
+  std::optional<char> bassModifier;   ///< '#', 'b' or 'B' right after the bass letter
 
   /// The chord name found in `text`: the first place where a letter A-H (either case) starts
   /// one. Whatever stands before or after the match is dropped. nullopt when `text` has no

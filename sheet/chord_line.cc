@@ -29,7 +29,8 @@ std::size_t codePointsIn(std::uint64_t word, std::size_t count) {
 
 }  // namespace
 
-void splitChordChars(std::string_view line, std::string& lyrics, std::vector<ChordPlacement>& placements) {
+void splitChordChars(std::string_view line, std::string& lyrics,
+                     std::vector<ChordPlacement>& placements) {
   // The lyrics are never longer than the line: written in place, then cut to length. Output
   // never runs ahead of input, so a word copied whole from the line always fits.
   const std::size_t start = lyrics.size();
@@ -45,7 +46,8 @@ void splitChordChars(std::string_view line, std::string& lyrics, std::vector<Cho
       std::memcpy(&word, line.data() + i, 8);
       std::memcpy(out + written, &word, 8);
       const std::uint64_t opens = bytesEqual(word, '[');
-      const std::size_t plain = opens == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(opens)) / 8;
+      const std::size_t plain =
+          opens == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(opens)) / 8;
       written += plain;
       lyricLength += codePointsIn(word, plain);
       i += plain;
@@ -69,7 +71,8 @@ void splitChordChars(std::string_view line, std::string& lyrics, std::vector<Cho
     } else {
       while (close < line.size() && line[close] != ']') ++close;
     }
-    if (close > i + 1) placements.push_back(ChordPlacement{line.substr(i + 1, close - i - 1), lyricLength, 0, 0});
+    if (close > i + 1)
+      placements.push_back(ChordPlacement{line.substr(i + 1, close - i - 1), lyricLength, 0, 0});
     i = close;
     while (i < line.size() && line[i] == ']') ++i;
     if (i < line.size()) {

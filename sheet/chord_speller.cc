@@ -22,7 +22,8 @@ class NameTable {
     for (std::size_t at = slotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
       const std::uint32_t entry = slots_[at];
       if (entry == kEmpty) return nullptr;
-      if (entries_[entry].hash == hash && sameName(entries_[entry].name, name)) return &entries_[entry].value;
+      if (entries_[entry].hash == hash && sameName(entries_[entry].name, name))
+        return &entries_[entry].value;
     }
   }
 
@@ -64,7 +65,9 @@ class NameTable {
     return hash;
   }
 
-  std::size_t slotOf(std::uint64_t hash) const { return (hash ^ (hash >> 32)) & (slots_.size() - 1); }
+  std::size_t slotOf(std::uint64_t hash) const {
+    return (hash ^ (hash >> 32)) & (slots_.size() - 1);
+  }
 
   void place(std::uint32_t entry) {
     std::size_t at = slotOf(entries_[entry].hash);

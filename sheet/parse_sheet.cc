@@ -8,18 +8,19 @@
 
 namespace zorvane::sheet {
 
-// Everything a sheet's views point into. Each list is reserved in full before it is filled, so
-// nothing moves once written.
+// Everything a sheet's views point into. The texts and the lists of types, lines and blocks are
+// reserved in full before they are filled, so nothing in them moves once written; the
+// placements may grow while the lines are split, and the lines take their spans at the end.
 struct ParsedSheet::Storage {
   explicit Storage(int transposition) : speller(transposition) {}
 
-  std::string text;                      // the normalised song text: values, written chord names
-  std::vector<std::string> types;        // names of content blocks
-  std::string lyrics;                    // all lyric lines, one after another
+  std::string text;                // the normalised song text: values, written chord names
+  std::vector<std::string> types;  // names of content blocks
+  std::string lyrics;              // all lyric lines, one after another
   std::vector<ChordPlacement> placements;
   std::vector<SheetLine> lines;
   std::vector<SheetBlock> blocks;
-  ChordSpeller speller;                  // shown names that differ from the written ones
+  ChordSpeller speller;  // shown names that differ from the written ones
   bool containsHeader = false;
 };
 
@@ -29,7 +30,9 @@ ParsedSheet::ParsedSheet(std::shared_ptr<const Storage> storage) : storage_(std:
 
 std::span<const SheetBlock> ParsedSheet::blocks() const { return storage_->blocks; }
 
-std::span<const std::string_view> ParsedSheet::chords() const { return storage_->speller.shownNames(); }
+std::span<const std::string_view> ParsedSheet::chords() const {
+  return storage_->speller.shownNames();
+}
 
 bool ParsedSheet::containsHeader() const { return storage_->containsHeader; }
 
@@ -38,7 +41,8 @@ namespace {
 // Splits the lines of one content block into `storage`, placing and transposing their chords.
 // The placements list may still grow and move: each line's first placement is noted in
 // `chordStarts`, and the lines get their chords once all are split.
-ContentBlock splitContent(ContentDraft& draft, ParsedSheet::Storage& storage, std::vector<std::size_t>& chordStarts) {
+ContentBlock splitContent(ContentDraft& draft, ParsedSheet::Storage& storage,
+                          std::vector<std::size_t>& chordStarts) {
   const std::size_t firstLine = storage.lines.size();
   for (const std::string_view text : draft.lines) {
     const std::size_t lyricsStart = storage.lyrics.size();
@@ -91,7 +95,8 @@ ParsedSheet parseSheet(std::string_view text, int transposition) {
   }
   chordStarts.push_back(storage->placements.size());
   for (std::size_t i = 0; i < storage->lines.size(); ++i) {
-    storage->lines[i].chords = std::span(storage->placements).subspan(chordStarts[i], chordStarts[i + 1] - chordStarts[i]);
+    storage->lines[i].chords =
+        std::span(storage->placements).subspan(chordStarts[i], chordStarts[i + 1] - chordStarts[i]);
   }
   storage->containsHeader = containsHeader(storage->blocks);
   return ParsedSheet(std::move(storage));

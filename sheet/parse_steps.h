@@ -61,7 +61,8 @@ std::vector<BlockDraft> buildBlocks(std::span<const std::string_view> lines);
 /// the character written right after its bracket (the lyrics' length at the end of the line).
 /// Chord texts are views into `line`, as written; offsets are left to placeChords. An unclosed
 /// "[" takes the rest of the line as its chord text.
-void splitChordChars(std::string_view line, std::string& lyrics, std::vector<ChordPlacement>& placements);
+void splitChordChars(std::string_view line, std::string& lyrics,
+                     std::vector<ChordPlacement>& placements);
 
 /// Fills in the offsets of one line's placements from their positions and the lengths of their
 /// chord texts as written: each chord leaves the previous one room for its name, and a name

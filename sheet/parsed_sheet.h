@@ -42,7 +42,8 @@ struct SheetLine {
 /// ("tab" ...), "paragraph" for text outside directives, or "only-chords".
 struct ContentBlock {
   std::string_view type;
-  std::optional<std::string_view> value;  ///< the label of the start directive; never set for paragraphs
+  std::optional<std::string_view>
+      value;  ///< the label of the start directive; never set for paragraphs
   std::span<const SheetLine> content;
 };
 

@@ -94,7 +94,8 @@ bool isValidUtf8(std::string_view text) {
     // The top bit of each byte flags it: 10xxxxxx continuation, 110xxxxx a lead of two bytes
     // (C2 and up: C0 and C1 would be overlong).
     const std::uint64_t continuation = high & ~(word << 1);
-    const std::uint64_t notOverlong = ((word & 0x1E1E1E1E1E1E1E1EULL) + 0x7F7F7F7F7F7F7F7FULL) & kHighs;
+    const std::uint64_t notOverlong =
+        ((word & 0x1E1E1E1E1E1E1E1EULL) + 0x7F7F7F7F7F7F7F7FULL) & kHighs;
     const std::uint64_t lead = high & (word << 1) & ~(word << 2) & notOverlong;
     if ((high & ~continuation & ~lead) == 0) {
       if (continuation != ((lead << 8) | (pendingLead ? 0x80 : 0))) return false;

@@ -35,7 +35,8 @@ inline std::size_t countCodePoints(std::string_view text) {
     const std::uint64_t marks = ((word & ~(word << 1)) & kHighs) >> 7;
     continuations += static_cast<std::size_t>((marks * 0x0101010101010101ULL) >> 56);
   }
-  for (; i < text.size(); ++i) continuations += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+  for (; i < text.size(); ++i)
+    continuations += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
   return text.size() - continuations;
 }
 

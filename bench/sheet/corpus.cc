@@ -32,13 +32,14 @@ class Random {
 };
 
 constexpr std::array<std::string_view, 64> kWords{
-    "když", "jsem", "šel", "přes", "pole", "večer", "domů", "zpívala", "řeka", "tichou",
-    "píseň", "srdce", "mé", "bije", "jen", "pro", "tebe", "láska", "žluťoučký", "kůň",
-    "úpěl", "ďábelské", "ódy", "noc", "je", "dlouhá", "a", "hvězdy", "září", "nad",
-    "městem", "čekám", "na", "tvůj", "hlas", "vítr", "nese", "vůni", "léta", "cesta",
-    "vede", "dál", "za", "horizont", "kde", "slunce", "spí", "ráno", "přijde", "zas",
-    "mlýn", "se", "točí", "v", "údolí", "třešně", "kvetou", "u", "studánky", "dívka",
-    "česká", "písnička", "zní", "ještě",
+    "když",   "jsem",   "šel",       "přes",     "pole",  "večer",    "domů",   "zpívala",
+    "řeka",   "tichou", "píseň",     "srdce",    "mé",    "bije",     "jen",    "pro",
+    "tebe",   "láska",  "žluťoučký", "kůň",      "úpěl",  "ďábelské", "ódy",    "noc",
+    "je",     "dlouhá", "a",         "hvězdy",   "září",  "nad",      "městem", "čekám",
+    "na",     "tvůj",   "hlas",      "vítr",     "nese",  "vůni",     "léta",   "cesta",
+    "vede",   "dál",    "za",        "horizont", "kde",   "slunce",   "spí",    "ráno",
+    "přijde", "zas",    "mlýn",      "se",       "točí",  "v",        "údolí",  "třešně",
+    "kvetou", "u",      "studánky",  "dívka",    "česká", "písnička", "zní",    "ještě",
 };
 
 // Chord progressions by key, spelled as song writers do (flats, "B", "H", slash chords).
@@ -57,7 +58,8 @@ constexpr std::array<std::string_view, 6> kComments{
     "Repeat twice", "Předehra: kytara sólo", "Ritardando", "Mezihra", "Dohra 2×", "Zpívají všichni",
 };
 
-void appendLyricLine(Random& random, const std::array<std::string_view, 6>& chords, std::string& song) {
+void appendLyricLine(Random& random, const std::array<std::string_view, 6>& chords,
+                     std::string& song) {
   const std::size_t words = 4 + random.below(5);
   std::size_t chordsLeft = random.chance(85) ? 2 + random.below(4) : 0;
   for (std::size_t w = 0; w < words; ++w) {
@@ -79,8 +81,9 @@ void appendLyricLine(Random& random, const std::array<std::string_view, 6>& chor
   song += '\n';
 }
 
-void appendBlock(Random& random, const std::array<std::string_view, 6>& chords, std::string_view open,
-                 std::string_view close, std::size_t lines, std::string& song) {
+void appendBlock(Random& random, const std::array<std::string_view, 6>& chords,
+                 std::string_view open, std::string_view close, std::size_t lines,
+                 std::string& song) {
   song += open;
   song += '\n';
   for (std::size_t i = 0; i < lines; ++i) appendLyricLine(random, chords, song);
@@ -99,11 +102,14 @@ std::string generateSong(Random& random) {
   }
   const std::size_t verses = 3 + random.below(3);
   for (std::size_t verse = 1; verse <= verses; ++verse) {
-    appendBlock(random, chords, "{sov: " + std::to_string(verse) + "}", "{eov}", 4 + random.below(3), song);
+    appendBlock(random, chords, "{sov: " + std::to_string(verse) + "}", "{eov}",
+                4 + random.below(3), song);
     if (verse == 1) {
-      appendBlock(random, chords, random.chance(50) ? "{soc}" : "{start_of_chorus: R}", "{eoc}", 4, song);
+      appendBlock(random, chords, random.chance(50) ? "{soc}" : "{start_of_chorus: R}", "{eoc}", 4,
+                  song);
     } else {
-      song += random.chance(70) ? "{chorus}\n\n" : "{c: " + std::string(random.pick(kComments)) + "}\n\n";
+      song += random.chance(70) ? "{chorus}\n\n"
+                                : "{c: " + std::string(random.pick(kComments)) + "}\n\n";
     }
     if (verse == 2 && random.chance(35)) appendBlock(random, chords, "{sob}", "{eob}", 2, song);
   }

@@ -88,14 +88,17 @@ int main(int argc, char** argv) {
 
   std::vector<std::string_view> chords;
   chords.reserve(1024);
-  const double bare = throughput(songs, bytes, [&](const std::string& s) { return extractBracketedChords(s, chords); });
-  const double parse = throughput(songs, bytes, [](const std::string& s) { return sheet::parseSheet(s).blocks().size(); });
-  const double parseTransposed =
-      throughput(songs, bytes, [](const std::string& s) { return sheet::parseSheet(s, 2).blocks().size(); });
-  const double parseJson =
-      throughput(songs, bytes, [](const std::string& s) { return sheet::toJson(sheet::parseSheet(s)).size(); });
-  const double transpose =
-      throughput(songs, bytes, [](const std::string& s) { return sheet::transposeSongText(s, 2).size(); });
+  const double bare = throughput(
+      songs, bytes, [&](const std::string& s) { return extractBracketedChords(s, chords); });
+  const double parse = throughput(
+      songs, bytes, [](const std::string& s) { return sheet::parseSheet(s).blocks().size(); });
+  const double parseTransposed = throughput(
+      songs, bytes, [](const std::string& s) { return sheet::parseSheet(s, 2).blocks().size(); });
+  const double parseJson = throughput(songs, bytes, [](const std::string& s) {
+    return sheet::toJson(sheet::parseSheet(s)).size();
+  });
+  const double transpose = throughput(
+      songs, bytes, [](const std::string& s) { return sheet::transposeSongText(s, 2).size(); });
 
   std::printf(
       "{\"songs\":%zu,\"bytes\":%zu,\"bare\":%.1f,\"parse\":%.1f,\"parseTransposed\":%.1f,"

@@ -6,6 +6,7 @@
 //
 // FILE defaults to standard input ("-" names it too). Bad arguments exit with status 2.
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <CLI/CLI.hpp>
 
 #include "sheet/chord.h"
 #include "sheet/parse_sheet.h"
@@ -50,7 +49,7 @@ std::optional<int> engineSemitones(std::string_view text) {
 const CLI::Validator kWholeNumber(
     [](std::string& text) {
       return engineSemitones(text) ? std::string()
-                                     : "must be a whole number of semitones, not \"" + text + "\"";
+                                   : "must be a whole number of semitones, not \"" + text + "\"";
     },
     "INTEGER");
 
@@ -98,13 +97,17 @@ int main(int argc, char** argv) {
       ->check(kWholeNumber);
   parse->add_option("FILE", path, "Song text file (standard input when absent or -)");
 
-  CLI::App* transpose = app.add_subcommand("transpose", "Print the song text with its chords transposed");
-  transpose->add_option("N", transposition, "Semitones, positive upwards")->required()->check(kWholeNumber);
+  CLI::App* transpose =
+      app.add_subcommand("transpose", "Print the song text with its chords transposed");
+  transpose->add_option("N", transposition, "Semitones, positive upwards")
+      ->required()
+      ->check(kWholeNumber);
   transpose->add_option("FILE", path, "Song text file (standard input when absent or -)");
 
   CLI::App* chord = app.add_subcommand("chord", "Print one chord name transposed, or null");
   chord->add_option("TEXT", chordText, "Chord text, such as Am7/G#")->required();
-  chord->add_option("--transpose", transposition, "Semitones, positive upwards")->check(kWholeNumber);
+  chord->add_option("--transpose", transposition, "Semitones, positive upwards")
+      ->check(kWholeNumber);
 
   try {
     app.parse(argc, argv);

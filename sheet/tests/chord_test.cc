@@ -1,11 +1,11 @@
 #include "sheet/chord.h"
 
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace zorvane::sheet {
 namespace {
@@ -39,7 +39,7 @@ TEST(ChordParse, ReadsTheFirstChordNameInTheText) {
       {"C7(b5", makeChord('C', {}, "7(b5")},
       {"b9)", makeChord('b', {}, "9)")},
       {"Cmaj7 (riff)", makeChord('C', {}, "maj7")},
-      {"C\xC2\xA0m", makeChord('C', {}, {})},        // no-break space ends the suffix
+      {"C\xC2\xA0m", makeChord('C', {}, {})},  // no-break space ends the suffix
       {"Cm\xF0\x9F\x98\x80", makeChord('C', {}, "m\xF0\x9F\x98\x80")},
       {"x", std::nullopt},
       {"%", std::nullopt},
@@ -61,14 +61,15 @@ TEST(ChordParse, ToStringWritesTheFieldsAndCloneCopiesThem) {
 TEST(ChordTransposer, EverySpellingOfTheKeyTableFindsItsSlot) {
   const auto keys = ChordTransposer::keys();
   const std::vector<std::vector<std::string>> expected = {
-      {"C", "H#"}, {"C#", "Db"}, {"D"},  {"D#", "Eb"}, {"E", "Fb"},       {"F", "E#"},
-      {"F#", "Gb"}, {"G"},       {"G#", "Ab"}, {"A"},  {"B", "Bb", "A#"}, {"H", "B#"},
+      {"C", "H#"},  {"C#", "Db"}, {"D"},        {"D#", "Eb"}, {"E", "Fb"},       {"F", "E#"},
+      {"F#", "Gb"}, {"G"},        {"G#", "Ab"}, {"A"},        {"B", "Bb", "A#"}, {"H", "B#"},
   };
   ASSERT_EQ(keys.size(), 12u);
   for (int slot = 0; slot < 12; ++slot) {
     std::vector<std::string> written;
     for (const KeySpelling& key : keys[slot]) {
-      written.push_back(std::string(1, key.letter) + (key.accidental ? std::string(1, *key.accidental) : ""));
+      written.push_back(std::string(1, key.letter) +
+                        (key.accidental ? std::string(1, *key.accidental) : ""));
       EXPECT_EQ(ChordTransposer::getIndexOfKey(key.letter, key.accidental), slot);
       const char lower = static_cast<char>(key.letter - 'A' + 'a');
       EXPECT_EQ(ChordTransposer::getIndexOfKey(lower, key.accidental), slot);
@@ -92,7 +93,8 @@ TEST(ChordTransposer, KeyIndicesWrapModuloTwelve) {
   EXPECT_EQ(ChordTransposer::getKeyByIndex(-1), (KeySpelling{'H', std::nullopt}));
   EXPECT_EQ(ChordTransposer::getKeyByIndex(12), (KeySpelling{'C', std::nullopt}));
   EXPECT_EQ(ChordTransposer::getKeyByIndex(-13), (KeySpelling{'H', std::nullopt}));
-  EXPECT_EQ(ChordTransposer::getKeyByIndex(INT_MIN), ChordTransposer::getKeyByIndex(INT_MIN % 12 + 12));
+  EXPECT_EQ(ChordTransposer::getKeyByIndex(INT_MIN),
+            ChordTransposer::getKeyByIndex(INT_MIN % 12 + 12));
   EXPECT_EQ(ChordTransposer::transposeBaseAndModifier(std::nullopt, '#', 3), std::nullopt);
   EXPECT_EQ(ChordTransposer::transposeBaseAndModifier('H', std::nullopt, INT_MAX),
             ChordTransposer::getKeyByIndex(11 + INT_MAX % 12));
@@ -104,11 +106,11 @@ TEST(ChordTransposer, TransposesRootAndBassAndRespells) {
     int semitones;
     std::string shown;
   } cases[] = {
-      {"C", 2, "D"},         {"Am7/G#", 3, "Cm7/H"}, {"Hm", 1, "Cm"},   {"B", 1, "H"},
-      {"F#7", -7, "H7"},     {"Ebm7", 0, "D#m7"},    {"C/G", -1, "H/F#"}, {"C/E", 1, "C#/F"},
-      {"Db", 0, "C#"},       {"Bb", 0, "B"},         {"A#", 0, "B"},    {"Fb", 0, "E"},
-      {"E#", 0, "F"},        {"B#", 0, "H"},         {"am", 0, "Am"},   {"Cb", 0, "C"},
-      {"Hb", 0, "C"},        {"C", 14, "D"},         {"C", -10, "D"},   {"C", INT_MIN, "E"},
+      {"C", 2, "D"},     {"Am7/G#", 3, "Cm7/H"}, {"Hm", 1, "Cm"},     {"B", 1, "H"},
+      {"F#7", -7, "H7"}, {"Ebm7", 0, "D#m7"},    {"C/G", -1, "H/F#"}, {"C/E", 1, "C#/F"},
+      {"Db", 0, "C#"},   {"Bb", 0, "B"},         {"A#", 0, "B"},      {"Fb", 0, "E"},
+      {"E#", 0, "F"},    {"B#", 0, "H"},         {"am", 0, "Am"},     {"Cb", 0, "C"},
+      {"Hb", 0, "C"},    {"C", 14, "D"},         {"C", -10, "D"},     {"C", INT_MIN, "E"},
   };
   for (const auto& c : cases) {
     Chord chord = *Chord::parse(c.written);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "sheet/parse_steps.h"
 
@@ -41,8 +41,9 @@ TEST(ParseDirective, ReadsBothFormsAnywhereInTheLine) {
       {"{c: }", Expected{"comment", "", false, false}},
       {"before {c: mid} after", Expected{"comment", "mid", false, false}},
       {"{c: a: {b}}", Expected{"comment", "a: {b}", false, false}},
-      {"{a} {c: v}", Expected{"comment", "v", false, false}},  // the first brace where the form fits
-      {"{x {c: v}", Expected{"x {c", "v", false, false}},      // a name may hold "{"
+      {"{a} {c: v}",
+       Expected{"comment", "v", false, false}},            // the first brace where the form fits
+      {"{x {c: v}", Expected{"x {c", "v", false, false}},  // a name may hold "{"
       {"{key: G}\r", Expected{"key", "G", false, false}},
       {"{}", Expected{"", {}, false, false}},
       {"{start_of_x_end_of_y}", Expected{"x_y", {}, true, true}},
@@ -59,13 +60,19 @@ TEST(ParseDirective, MapsEveryAliasExactly) {
     std::string alias;
     Expected expected;
   } cases[] = {
-      {"soc", {"chorus", {}, true, false}},  {"eoc", {"chorus", {}, false, true}},
-      {"sov", {"verse", {}, true, false}},   {"eov", {"verse", {}, false, true}},
-      {"sob", {"bridge", {}, true, false}},  {"eob", {"bridge", {}, false, true}},
-      {"c", {"comment", {}, false, false}},  {"ci", {"comment", {}, false, false}},
-      {"cb", {"comment", {}, false, false}}, {"comment_italic", {"comment", {}, false, false}},
+      {"soc", {"chorus", {}, true, false}},
+      {"eoc", {"chorus", {}, false, true}},
+      {"sov", {"verse", {}, true, false}},
+      {"eov", {"verse", {}, false, true}},
+      {"sob", {"bridge", {}, true, false}},
+      {"eob", {"bridge", {}, false, true}},
+      {"c", {"comment", {}, false, false}},
+      {"ci", {"comment", {}, false, false}},
+      {"cb", {"comment", {}, false, false}},
+      {"comment_italic", {"comment", {}, false, false}},
       {"comment_box", {"comment", {}, false, false}},
-      {"Soc", {"Soc", {}, false, false}},    {"socx", {"socx", {}, false, false}},
+      {"Soc", {"Soc", {}, false, false}},
+      {"socx", {"socx", {}, false, false}},
   };
   for (const auto& c : cases) expectDirective("{" + c.alias + "}", c.expected);
 }

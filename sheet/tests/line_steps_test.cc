@@ -1,9 +1,9 @@
 // The text and line steps of the parser on their own.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "sheet/parse_steps.h"
 
@@ -55,17 +55,24 @@ TEST(SplitChordChars, PlacesEachChordOnTheCharacterAfterItsBracket) {
     splitChordChars(c.line, lyrics, placements);
     EXPECT_EQ(lyrics, "earlier " + c.lyrics) << c.line;
     std::vector<std::pair<std::string, std::size_t>> chords;
-    for (std::size_t i = 1; i < placements.size(); ++i) chords.emplace_back(placements[i].chord, placements[i].position);
+    for (std::size_t i = 1; i < placements.size(); ++i)
+      chords.emplace_back(placements[i].chord, placements[i].position);
     EXPECT_EQ(chords, c.chords) << c.line;
   }
 }
 
 TEST(PlaceChords, CarriesTheDebtOfLongNamesIntoTheNextGap) {
-  std::vector<ChordPlacement> placements{
-      {"Cmaj7", 0, 9, 9}, {"G", 2, 0, 0}, {"Am", 7, 0, 0}, {"H\xF0\x9F\x98\x80", 8, 0, 0}, {"E", 11, 0, 0}};
+  std::vector<ChordPlacement> placements{{"Cmaj7", 0, 9, 9},
+                                         {"G", 2, 0, 0},
+                                         {"Am", 7, 0, 0},
+                                         {"H\xF0\x9F\x98\x80", 8, 0, 0},
+                                         {"E", 11, 0, 0}};
   placeChords(placements);
-  const std::vector<ChordPlacement> expected{
-      {"Cmaj7", 0, 0, 0}, {"G", 2, 0, 3}, {"Am", 7, 1, 0}, {"H\xF0\x9F\x98\x80", 8, 0, 1}, {"E", 11, 0, 0}};
+  const std::vector<ChordPlacement> expected{{"Cmaj7", 0, 0, 0},
+                                             {"G", 2, 0, 3},
+                                             {"Am", 7, 1, 0},
+                                             {"H\xF0\x9F\x98\x80", 8, 0, 1},
+                                             {"E", 11, 0, 0}};
   EXPECT_EQ(placements, expected);
 }
 
@@ -89,7 +96,8 @@ TEST(ChordSpeller, TransposesEachNameAndListsTheDistinctShownNames) {
   EXPECT_EQ(names(first), (std::vector<std::string_view>{"D#", "x", "D#"}));
   EXPECT_EQ(names(second), (std::vector<std::string_view>{"D#", "C7", "C7"}));
   const auto shown = speller.shownNames();
-  EXPECT_EQ(std::vector<std::string_view>(shown.begin(), shown.end()), (std::vector<std::string_view>{"D#", "x", "C7"}));
+  EXPECT_EQ(std::vector<std::string_view>(shown.begin(), shown.end()),
+            (std::vector<std::string_view>{"D#", "x", "C7"}));
 }
 
 TEST(ChordSpeller, StaysLinearWithManyDistinctNames) {

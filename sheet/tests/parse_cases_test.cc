@@ -1,12 +1,12 @@
 // parseSheet against the shared table of cases (also run against the WebAssembly build by the
 // interface's tests), plus what a JSON table cannot hold: invalid UTF-8 and exact output bytes.
 
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <boost/json.hpp>
-#include <gtest/gtest.h>
 
 #include "sheet/parse_sheet.h"
 #include "sheet/sheet_json.h"
@@ -44,9 +44,9 @@ TEST(ParseSheet, ReadsInvalidUtf8AsReplacementCharacters) {
     std::size_t lastPosition;
   } cases[] = {
       {"[C]\xFF\xFE la[G]", "\xEF\xBF\xBD\xEF\xBF\xBD la", 5},
-      {"ab\xE2\x82[G]", "ab\xEF\xBF\xBD", 3},              // truncated sequence: one replacement
+      {"ab\xE2\x82[G]", "ab\xEF\xBF\xBD", 3},  // truncated sequence: one replacement
       {"x\xF0\x9F[G]", "x\xEF\xBF\xBD", 2},
-      {"\xE2[G]x", "\xEF\xBF\xBDx", 1},                    // the bracket is not swallowed
+      {"\xE2[G]x", "\xEF\xBF\xBDx", 1},  // the bracket is not swallowed
       {"\xED\xA0\x80[G]", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 3},  // encoded surrogate
       {std::string("a\0b[G]", 6), std::string("a\0b", 3), 3},
   };

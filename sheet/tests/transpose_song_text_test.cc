@@ -1,8 +1,8 @@
 #include "sheet/transpose_song_text.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace zorvane::sheet {
 namespace {
@@ -29,7 +29,8 @@ TEST(TransposeSongText, RewritesEveryBracketedChordName) {
       {"[C]\xFF", 2, "[D]\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(transposeSongText(c.text, c.semitones), c.expected) << c.text << " by " << c.semitones;
+    EXPECT_EQ(transposeSongText(c.text, c.semitones), c.expected)
+        << c.text << " by " << c.semitones;
   }
 }
 

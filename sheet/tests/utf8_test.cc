@@ -1,9 +1,9 @@
 #include "sheet/utf8.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace zorvane::sheet {
 namespace {
@@ -20,12 +20,14 @@ TEST(Utf8, ReplacesEachMaximalIllFormedSubpart) {
       {"\xFF", r},
       {"a\xC3", "a" + r},
       {"\xE2\x82x", r + "x"},
-      {"\xC0\xAF", r + r},                    // overlong
-      {"\xED\xA0\x80", r + r + r},            // surrogate
-      {"\xF4\x90\x80\x80", r + r + r + r},    // past U+10FFFF
+      {"\xC0\xAF", r + r},                  // overlong
+      {"\xED\xA0\x80", r + r + r},          // surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r},  // past U+10FFFF
       {"\xF0\x9F\x98", r},
       {"\x80\x80", r + r},
-      {"0123456789\xFF" "abcdefgh", "0123456789" + r + "abcdefgh"},
+      {"0123456789\xFF"
+       "abcdefgh",
+       "0123456789" + r + "abcdefgh"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(toValidUtf8(c.bytes), c.expected);
@@ -37,7 +39,7 @@ TEST(Utf8, ReplacesEachMaximalIllFormedSubpart) {
 // The validator checks eight bytes at a time; sequences that cross word boundaries, stray
 // continuations and overlong leads in every position are compared with the repairing reader.
 TEST(Utf8, ValidationAgreesWithRepairOnMixedBytes) {
-  const unsigned char alphabet[] = {'a', '[', 0x80, 0xBF, 0xC0, 0xC1, 0xC2, 0xC5, 0xDF, 0xE0,
+  const unsigned char alphabet[] = {'a',  '[',  0x80, 0xBF, 0xC0, 0xC1, 0xC2, 0xC5, 0xDF, 0xE0,
                                     0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xA0, 0x9F, 0x8F, 0xFF};
   std::uint64_t state = 42;
   const auto next = [&state] {
@@ -66,9 +68,9 @@ TEST(Utf8, ValidationAgreesWithRepairOnMixedBytes) {
 
 TEST(Utf8, CountsCodePointsAndRecognisesWhiteSpace) {
   EXPECT_EQ(countCodePoints("a\xC5\x99\xE2\x82\xAC\xF0\x9F\x98\x80"), 4u);
-  for (const std::string blank : {"", " \t\r\n\v\f", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80\xE2\x80\x8A",
-                                  "\xE2\x80\xA8\xE2\x80\xA9", "\xE2\x80\xAF\xE2\x81\x9F", "\xE3\x80\x80",
-                                  "\xEF\xBB\xBF"}) {
+  for (const std::string blank :
+       {"", " \t\r\n\v\f", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80\xE2\x80\x8A",
+        "\xE2\x80\xA8\xE2\x80\xA9", "\xE2\x80\xAF\xE2\x81\x9F", "\xE3\x80\x80", "\xEF\xBB\xBF"}) {
     EXPECT_TRUE(isBlank(blank)) << blank;
   }
   for (const std::string text : {"x", " \xC2\xA1", "\xE2\x80\x8B", "\xC2\x85", "\xE2\x80"}) {

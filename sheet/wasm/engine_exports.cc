@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "hand_over.h"
 #include "sheet/chord.h"
 #include "sheet/parse_sheet.h"
 #include "sheet/sheet_json.h"
 #include "sheet/transpose_song_text.h"
 #include "sheet/utf8.h"
-#include "hand_over.h"
 
 namespace {
 
@@ -50,7 +50,9 @@ EMSCRIPTEN_KEEPALIVE std::size_t sheet_answer_length() { return answer.size(); }
 /// The parsed sheet of the input, encoded as hand_over.h describes; the address of its place.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* sheet_parse(std::size_t length, int transposition) {
   sheet::encodeHandOver(sheet::parseSheet(inputText(length), transposition), handOver);
-  const auto address = [](const void* at) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(at)); };
+  const auto address = [](const void* at) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(at));
+  };
   handOverPlace[0] = address(handOver.words.data());
   handOverPlace[1] = static_cast<std::uint32_t>(handOver.words.size());
   handOverPlace[2] = address(handOver.pool.data());
