@@ -1,3 +1,4 @@
+// @vitest-environment node
 /**
  * The store client while the server cannot be reached: writes show at once, reads see them, and
  * they survive a restart in the queue.

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { DocumentListener, QueryListener, type LocalView } from './listeners';
 import type { DocumentData, DocumentSnapshot, QuerySnapshot } from './types';

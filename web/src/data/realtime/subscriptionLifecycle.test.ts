@@ -1,3 +1,4 @@
+// @vitest-environment node
 /**
  * The subscription lifecycle on a store client whose server cannot be reached (listeners are
  * created and report from the device either way), with fake timers.
