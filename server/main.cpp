@@ -48,6 +48,11 @@ int main(int argc, char** argv) {
   exportUser->add_option("UID", uid, "The user's id")->required();
   exportUser->fallthrough();
 
+  std::string destination;
+  auto* backup = admin->add_subcommand("backup", "Write a consistent copy of the database (also while the server runs)");
+  backup->add_option("FILE", destination, "The new database file")->required();
+  backup->fallthrough();
+
   CLI11_PARSE(app, argc, argv);
 
   const zorvane::admin::DataDirectory directory{options.dataDir};
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
     if (*createUser) return zorvane::admin::createUser(directory, email, password, std::cout, std::cerr);
     if (*setVariable) return zorvane::admin::setVariable(directory, name, value, std::cout, std::cerr);
     if (*exportUser) return zorvane::admin::exportUser(directory, uid, std::cout, std::cerr);
+    if (*backup) return zorvane::admin::backup(directory, destination, std::cout, std::cerr);
     return zorvane::app::runServer(options);
   } catch (const std::exception& error) {
     std::cerr << "zorvane-server: " << error.what() << "\n";

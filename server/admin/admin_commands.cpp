@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 #include <iostream>
+#include <sqlite3.h>
 
 #include "admin/admin_socket.h"
 #include "admin/variables.h"
@@ -123,6 +124,46 @@ int exportUser(const DataDirectory& directory, const std::string& uid, std::ostr
   }
   result["documents"] = std::move(documents);
   out << json::serialize(result) << "\n";
+  return 0;
+}
+
+int backup(const DataDirectory& directory, const std::string& destination, std::ostream& out,
+           std::ostream& err) {
+  if (!std::filesystem::exists(directory.database())) {
+    err << "backup: no database in " << directory.root.string() << "\n";
+    return 1;
+  }
+  if (std::filesystem::exists(destination)) {
+    err << "backup: " << destination << " exists; choose a new file\n";
+    return 1;
+  }
+  sqlite3* source = nullptr;
+  sqlite3* target = nullptr;
+  int code = sqlite3_open_v2(directory.database().c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+  if (code == SQLITE_OK) code = sqlite3_open(destination.c_str(), &target);
+  if (code == SQLITE_OK) {
+    sqlite3_busy_timeout(source, 10000);
+    sqlite3_backup* copy = sqlite3_backup_init(target, "main", source, "main");
+    if (copy) {
+      // In WAL mode the copy reads one snapshot while the server goes on committing.
+      do {
+        code = sqlite3_backup_step(copy, -1);
+      } while (code == SQLITE_BUSY || code == SQLITE_LOCKED);
+      const int finished = sqlite3_backup_finish(copy);
+      code = code == SQLITE_DONE ? finished : code;
+    } else {
+      code = sqlite3_errcode(target);
+    }
+  }
+  const std::string message = sqlite3_errstr(code);
+  sqlite3_close(target);
+  sqlite3_close(source);
+  if (code != SQLITE_OK) {
+    err << "backup: " << message << "\n";
+    std::filesystem::remove(destination);
+    return 1;
+  }
+  out << "backup written to " << destination << "\n";
   return 0;
 }
 

@@ -24,4 +24,9 @@ int setVariable(const DataDirectory& directory, const std::string& name,
 int exportUser(const DataDirectory& directory, const std::string& uid, std::ostream& out,
                std::ostream& err);
 
+// Writes a consistent copy of the database to `destination` (an online backup: the server may
+// keep running and committing meanwhile).
+int backup(const DataDirectory& directory, const std::string& destination, std::ostream& out,
+           std::ostream& err);
+
 }  // namespace zorvane::admin

@@ -78,6 +78,16 @@ Filter Filter::parse(const json::value& json) {
   return parseNode(json, 1, conditions);
 }
 
+bool Filter::exactlyIndexed() const {
+  if (node_->kind == Kind::equals || node_->kind == Kind::arrayContains) {
+    return isExactTerm(node_->term);
+  }
+  for (const auto& child : node_->children) {
+    if (!child.exactlyIndexed()) return false;
+  }
+  return true;
+}
+
 bool Filter::matches(const json::object& document) const {
   switch (node_->kind) {
     case Kind::equals: {

@@ -37,6 +37,10 @@ class Filter {
 
   bool matches(const boost::json::object& document) const;
 
+  // Whether every condition is looked up by an exact index term, so that the index alone answers
+  // the filter and the documents need no second check.
+  bool exactlyIndexed() const;
+
  private:
   struct Node {
     Kind kind;

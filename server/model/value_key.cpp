@@ -107,6 +107,8 @@ IndexTerm equalsTerm(std::string field, const json::value& value) {
   return {std::move(field), indexedKey('=', value)};
 }
 
+bool isExactTerm(const IndexTerm& term) { return term.key.size() < 2 || term.key[1] != 'h'; }
+
 IndexTerm containsTerm(std::string field, const json::value& element) {
   return {std::move(field), indexedKey('@', element)};
 }

@@ -25,6 +25,9 @@ struct IndexTerm {
 };
 
 IndexTerm equalsTerm(std::string field, const boost::json::value& value);
+// Whether the term's key is the value itself rather than a digest of it: a lookup by an exact
+// key returns exactly the matching documents.
+bool isExactTerm(const IndexTerm& term);
 IndexTerm containsTerm(std::string field, const boost::json::value& element);
 
 // Every term under which a document is indexed: each top-level field's value and each element

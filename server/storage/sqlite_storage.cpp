@@ -178,9 +178,10 @@ std::vector<StoredDocument> SqliteStorage::query(const Query& query) {
     statement.bind(static_cast<int>(i + 2), parameters[i]);
   }
   std::vector<StoredDocument> documents;
+  const bool check = query.filter && !query.filter->exactlyIndexed();
   while (statement.step()) {
     StoredDocument document = readDocument(query.collection, statement);
-    if (query.filter) {
+    if (check) {
       // The index may hold digests of long values; the filter itself has the last word.
       boost::system::error_code error;
       json::value data = json::parse(document.data, error);

@@ -76,7 +76,8 @@ class Storage {
   virtual std::optional<StoredDocument> get(const model::DocumentPath& path) = 0;
 
   // Documents of the query's collection that match its filter, ordered by id. The filter's
-  // conditions are answered through the field index; the result is checked against the filter.
+  // conditions are answered through the field index (documents found through digests of long
+  // values are checked against the filter itself).
   virtual std::vector<StoredDocument> query(const Query& query) = 0;
 
   // Applies the batches in order as one durable transaction: when this returns every write is

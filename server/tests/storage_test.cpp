@@ -81,6 +81,14 @@ TEST_F(StorageTest, QueriesThroughTheIndexFollowEveryUpdate) {
   EXPECT_EQ(storage.lastVersion(), 11);
 }
 
+TEST_F(StorageTest, LongValuesAreFoundThroughTheirDigest) {
+  const std::string longTitle(300, 't');
+  commit(1, {put("userSongs", "a:1", R"({"title":")" + longTitle + R"("})"),
+             put("userSongs", "a:2", R"({"title":")" + longTitle + R"(x"})")});
+  const auto found = storage.query({"userSongs", Filter::equals("title", json::string(longTitle)), {}});
+  EXPECT_EQ(ids(found), std::vector<std::string>{"a:1"});
+}
+
 TEST_F(StorageTest, ABatchWithAConflictStoresNothing) {
   commit(5, {put("sessions", "u1", R"({"title":"one"})")});
   Batch batches[] = {

@@ -53,7 +53,20 @@ TEST(OperationsTest, AdminCommandsWorkOnTheDataDirectoryWithAndWithoutARunningSe
   // A second server on the same data directory refuses to start.
   ServerProcess second(dir.path() / "data");
   EXPECT_THROW(second.start(), std::runtime_error);
+
+  // A backup taken while the server runs restores into a working server.
+  const auto restored = dir.path() / "restored";
+  std::filesystem::create_directories(restored);
+  ServerProcess::runTool({"admin", "backup", (restored / "zorvane.db").string(), "--data-dir", data}, exitCode);
+  ASSERT_EQ(exitCode, 0);
   EXPECT_EQ(server.stop(), 0);
+  std::filesystem::copy_file(dir.path() / "data" / "signing-key", restored / "signing-key");
+  ServerProcess fromBackup(restored);
+  fromBackup.start();
+  HttpClient restoredClient(fromBackup.port());
+  const auto variable = restoredClient.post("/v1/store/get", json::object{{"path", "variables/maintenance"}});
+  EXPECT_EQ(variable.body().at("doc").at("data"), json::parse(R"({"value":{"on":true}})"));
+  EXPECT_EQ(restoredClient.post("/v1/store/get", json::object{{"path", "users/" + id}}, token).status, 200u);
 }
 
 TEST(OperationsTest, ServesTheWebApplicationWithItsRoutesAndCrossOriginRules) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace zorvane::bench {
+
+// zorvane-server started by the benchmark on a random loopback port, with a fresh data directory.
+class BenchServer {
+ public:
+  BenchServer(std::string binary, std::filesystem::path dataDir);
+  ~BenchServer();
+
+  unsigned short port() const { return port_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  // Resident memory of the server process, in bytes.
+  std::size_t residentBytes() const;
+
+ private:
+  pid_t pid_ = -1;
+  unsigned short port_ = 0;
+  std::filesystem::path dataDir_;
+};
+
+}  // namespace zorvane::bench
