@@ -22,7 +22,7 @@ const PlacedRow = memo(function PlacedRow({ song, context, top }: { song: SongRe
     <LibrarySongRow
       song={song}
       context={context}
-      style={{ position: 'absolute', top: 0, left: 0, transform: `translateY(${top}px)` }}
+      style={{ position: 'absolute', top, left: 0 }}
     />
   );
 });
@@ -39,7 +39,7 @@ export function VirtualSongList({ songs, context, scrollElement }: VirtualSongLi
     getItemKey: keyOf,
   });
   return (
-    <div style={{ position: 'relative', height: virtualizer.getTotalSize() }} data-song-list>
+    <div style={{ position: 'relative', height: virtualizer.getTotalSize(), contain: 'strict' }} data-song-list>
       {virtualizer.getVirtualItems().map((item) => (
         <PlacedRow key={item.key} song={songs[item.index]} context={context} top={item.start} />
       ))}
