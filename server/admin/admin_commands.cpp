@@ -25,6 +25,13 @@ class NoMail final : public mail::Mailer {
   void send(const mail::MailMessage&) override {}
 };
 
+// False (with a message) when the directory holds no database yet.
+bool hasDatabase(const DataDirectory& directory, const char* command, std::ostream& err) {
+  if (std::filesystem::exists(directory.database())) return true;
+  err << command << ": no database in " << directory.root.string() << "\n";
+  return false;
+}
+
 }  // namespace
 
 int createUser(const DataDirectory& directory, const std::string& email,
@@ -87,10 +94,7 @@ int setVariable(const DataDirectory& directory, const std::string& name,
 
 int exportUser(const DataDirectory& directory, const std::string& uid, std::ostream& out,
                std::ostream& err) {
-  if (!std::filesystem::exists(directory.database())) {
-    err << "export-user: no database in " << directory.root.string() << "\n";
-    return 1;
-  }
+  if (!hasDatabase(directory, "export-user", err)) return 1;
   storage::SqliteStorage storage(directory.database());
   auth::SqliteAccountStorage accounts(directory.database());
 
@@ -129,10 +133,7 @@ int exportUser(const DataDirectory& directory, const std::string& uid, std::ostr
 
 int backup(const DataDirectory& directory, const std::string& destination, std::ostream& out,
            std::ostream& err) {
-  if (!std::filesystem::exists(directory.database())) {
-    err << "backup: no database in " << directory.root.string() << "\n";
-    return 1;
-  }
+  if (!hasDatabase(directory, "backup", err)) return 1;
   if (std::filesystem::exists(destination)) {
     err << "backup: " << destination << " exists; choose a new file\n";
     return 1;

@@ -114,6 +114,12 @@ Session AccountService::startSession(Account account, std::string family) {
   return {std::move(account), std::move(tokens)};
 }
 
+Session AccountService::signedIn(Account account) {
+  account.lastSignInMs = nowMillis();
+  storage_.recordSignIn(account.uid, account.lastSignInMs);
+  return startSession(std::move(account));
+}
+
 Account AccountService::createUser(const std::string& email, const std::string& password) {
   const std::string address = checkedEmail(email);
   checkPasswordStrength(password);
@@ -152,9 +158,7 @@ Session AccountService::signIn(const std::string& email, const std::string& pass
     throw authError("auth/wrong-password", "The password is wrong.");
   }
   failedSignInsPerAddress_.clear(address);
-  account->lastSignInMs = nowMillis();
-  storage_.recordSignIn(account->uid, account->lastSignInMs);
-  return startSession(std::move(*account));
+  return signedIn(std::move(*account));
 }
 
 Session AccountService::signInWithCustomToken(const std::string& token) {
@@ -166,9 +170,7 @@ Session AccountService::signInWithCustomToken(const std::string& token) {
   if (!uid) throw invalid();
   auto account = storage_.findByUid(*uid);
   if (!account) throw invalid();
-  account->lastSignInMs = nowMillis();
-  storage_.recordSignIn(account->uid, account->lastSignInMs);
-  return startSession(std::move(*account));
+  return signedIn(std::move(*account));
 }
 
 SessionTokens AccountService::refresh(const std::string& refreshToken) {

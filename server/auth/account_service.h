@@ -78,6 +78,8 @@ class AccountService {
 
  private:
   Session startSession(Account account, std::string family = {});
+  // Records a sign-in and starts its session.
+  Session signedIn(Account account);
   void revokeIdTokens(const std::string& uid, std::int64_t notBefore);
 
   AccountStorage& storage_;
