@@ -86,12 +86,15 @@ async function measure(program, args) {
     XDG_CONFIG_HOME: join(folder, 'config'),
     XDG_CACHE_HOME: join(folder, 'cache'),
   });
+  let timer;
   const loaded = new Promise((resolve, reject) => {
     onLoaded = resolve;
-    setTimeout(() => reject(new Error(`${program} reported no load event within 60 s`)), 60_000);
+    timer = setTimeout(() => reject(new Error(`${program} reported no load event within 60 s:\n${errors}`)), 60_000);
   });
+  let errors = '';
   const startedAt = performance.timeOrigin + performance.now();
-  const child = spawn(program, args, { env, stdio: 'ignore' });
+  const child = spawn(program, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  child.stderr.on('data', (data) => (errors += data));
   let tree = [child.pid];
   try {
     const loadedAt = await loaded;
@@ -99,6 +102,7 @@ async function measure(program, args) {
     tree = processTree(child.pid);
     return { startMs: loadedAt - startedAt, ...memoryOf(tree) };
   } finally {
+    clearTimeout(timer);
     for (const pid of tree) kill(pid);
     while (tree.some(isAlive)) await sleep(50);
     rmSync(folder, { recursive: true, force: true, maxRetries: 5 });
