@@ -57,7 +57,8 @@ const server = createServer((request, response) => {
     response.end();
   }
 });
-new WebSocketServer({ server, path: '/echo' }).on('connection', (socket) => socket.on('message', (m) => socket.send(String(m))));
+const sockets = new WebSocketServer({ server, path: '/echo' });
+sockets.on('connection', (socket) => socket.on('message', (m) => socket.send(String(m))));
 
 // ---- the program under test ----
 
@@ -171,9 +172,14 @@ before(async () => {
 // A restarted program is not a child of this test; it is found through its window.
 let restartedPid = null;
 
-after(() => {
+after(async () => {
   for (const child of started) if (child.exitCode === null) child.kill('SIGKILL');
-  if (restartedPid && isAlive(restartedPid)) process.kill(restartedPid, 'SIGKILL');
+  // Whatever still shows a window on this test's display is a program this test started.
+  const leftovers = (await xdotool('search', '--name', '^Zorvane$')).split('\n').filter(Boolean);
+  const pids = new Set([restartedPid, ...(await Promise.all(leftovers.map((id) => xdotool('getwindowpid', id)))).map(Number)]);
+  for (const pid of pids) if (pid && isAlive(pid)) process.kill(pid, 'SIGKILL');
+  for (const client of sockets.clients) client.terminate();
+  server.closeAllConnections();
   server.close();
   rmSync(folder, { recursive: true, force: true });
 });
