@@ -6,6 +6,14 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -123,120 +131,201 @@ std::uint64_t HttpLoad::run(std::chrono::milliseconds duration) {
   return done;
 }
 
-// Shared state of a swarm: its io_context and the samples.
+// One listener connection of the swarm: a non-blocking socket read through epoll, with the
+// WebSocket framing done by hand (server frames are never masked), so that the client spends as
+// little processor time per message as it can and the figures show the server.
+struct ListenerSwarm::Connection {
+  int fd = -1;
+  std::string input;
+  std::string message;  // a text message being assembled from fragments
+  bool ready = false;
+};
+
 struct ListenerSwarm::Shared {
   unsigned short port;
-  net::io_context io;
   std::vector<Listener> listeners;
-  std::vector<std::shared_ptr<Session>> sessions;
-  std::size_t nextToConnect = 0;
+  std::vector<Connection> connections;
+  int epoll = -1;
   std::size_t ready = 0;
   std::atomic<std::uint64_t> snapshots{0};
+  std::atomic<bool> stopping{false};
   std::mutex mutex;
   std::vector<double> latencies;
   std::thread thread;
-  std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
-};
 
-// One listener connection.
-struct ListenerSwarm::Session : std::enable_shared_from_this<Session> {
-  Shared& shared;
-  const Listener& spec;
-  websocket::stream<beast::tcp_stream> ws;
-  beast::flat_buffer buffer;
-  std::string outgoing;
-  bool ready = false;
-  std::function<void()> onReady;
+  ~Shared() {
+    for (auto& connection : connections) {
+      if (connection.fd >= 0) close(connection.fd);
+    }
+    if (epoll >= 0) close(epoll);
+  }
 
-  Session(Shared& owner, const Listener& listener) : shared(owner), spec(listener), ws(owner.io) {}
-
-  void start(std::function<void()> whenReady) {
-    onReady = std::move(whenReady);
-    beast::get_lowest_layer(ws).async_connect(loopback(shared.port), [self = shared_from_this()](beast::error_code error) {
-      if (error) throw std::runtime_error("listener connect failed: " + error.message());
-      self->ws.async_handshake("127.0.0.1", "/v1/store/listen", [self](beast::error_code handshakeError) {
-        if (handshakeError) throw std::runtime_error("handshake failed: " + handshakeError.message());
-        self->sendFirst();
-      });
-    });
-  }
-  void sendFirst() {
-    outgoing = spec.authMessage.empty() ? spec.listenMessage : spec.authMessage;
-    ws.async_write(net::buffer(outgoing), [self = shared_from_this()](beast::error_code error, std::size_t) {
-      if (error) return;
-      if (self->spec.authMessage.empty()) return self->read();
-      self->outgoing = self->spec.listenMessage;
-      self->ws.async_write(net::buffer(self->outgoing), [self](beast::error_code, std::size_t) { self->read(); });
-    });
-  }
-  void read() {
-    ws.async_read(buffer, [self = shared_from_this()](beast::error_code error, std::size_t) {
-      if (error) return;
-      self->received();
-      self->read();
-    });
-  }
-  void received() {
+  void received(Connection& connection, std::string_view text) {
     const auto arrived = nowNanos();
-    const auto data = buffer.data();
-    const std::string_view text(static_cast<const char*>(data.data()), data.size());
-    if (text.find("\"t\":\"snapshot\"") != std::string_view::npos) {
-      if (!ready) {
-        ready = true;
-        onReady();
-      } else {
-        ++shared.snapshots;
-        // Every change's "sent" time gives a sample.
-        std::lock_guard lock(shared.mutex);
-        for (auto at = text.find("\"sent\":"); at != std::string_view::npos;
-             at = text.find("\"sent\":", at + 7)) {
-          const std::int64_t sent = std::strtoll(text.data() + at + 7, nullptr, 10);
-          shared.latencies.push_back((arrived - sent) / 1e6);
+    if (text.find("\"t\":\"snapshot\"") == std::string_view::npos) return;
+    if (!connection.ready) {
+      connection.ready = true;
+      ++ready;
+      return;
+    }
+    ++snapshots;
+    std::lock_guard lock(mutex);
+    for (auto at = text.find("\"sent\":"); at != std::string_view::npos; at = text.find("\"sent\":", at + 7)) {
+      const std::int64_t sent = std::strtoll(text.data() + at + 7, nullptr, 10);
+      latencies.push_back((arrived - sent) / 1e6);
+    }
+  }
+
+  // Takes every whole frame out of the connection's input.
+  void parse(Connection& connection) {
+    std::size_t at = 0;
+    const auto& in = connection.input;
+    while (in.size() - at >= 2) {
+      const auto byte0 = static_cast<unsigned char>(in[at]);
+      std::uint64_t length = static_cast<unsigned char>(in[at + 1]) & 0x7F;
+      std::size_t header = 2;
+      if (length == 126) {
+        if (in.size() - at < 4) break;
+        length = (std::uint64_t(static_cast<unsigned char>(in[at + 2])) << 8) |
+                 static_cast<unsigned char>(in[at + 3]);
+        header = 4;
+      } else if (length == 127) {
+        if (in.size() - at < 10) break;
+        length = 0;
+        for (int i = 0; i < 8; ++i) length = (length << 8) | static_cast<unsigned char>(in[at + 2 + i]);
+        header = 10;
+      }
+      if (in.size() - at < header + length) break;
+      const std::string_view payload(in.data() + at + header, length);
+      const int opcode = byte0 & 0x0F;
+      const bool last = byte0 & 0x80;
+      if (opcode == 1 || opcode == 0) {
+        if (last && connection.message.empty()) {
+          received(connection, payload);
+        } else {
+          connection.message.append(payload);
+          if (last) {
+            received(connection, connection.message);
+            connection.message.clear();
+          }
         }
       }
+      at += header + length;
     }
-    buffer.consume(buffer.size());
+    connection.input.erase(0, at);
+  }
+
+  void pollOnce(int timeoutMs) {
+    epoll_event events[512];
+    const int count = epoll_wait(epoll, events, 512, timeoutMs);
+    char buffer[65536];
+    for (int i = 0; i < count; ++i) {
+      Connection& connection = connections[events[i].data.u32];
+      for (;;) {
+        const ssize_t length = read(connection.fd, buffer, sizeof buffer);
+        if (length <= 0) break;
+        connection.input.append(buffer, length);
+        if (length < static_cast<ssize_t>(sizeof buffer)) break;
+      }
+      parse(connection);
+    }
   }
 };
+
+namespace {
+
+// A client frame (masked, with a zero key as the protocol allows).
+std::string clientFrame(const std::string& text) {
+  std::string frame(1, '\x81');
+  if (text.size() < 126) {
+    frame += static_cast<char>(0x80 | text.size());
+  } else {
+    frame += static_cast<char>(0x80 | 126);
+    frame += static_cast<char>(text.size() >> 8);
+    frame += static_cast<char>(text.size() & 0xFF);
+  }
+  frame.append(4, '\0');
+  return frame + text;
+}
+
+void writeAll(int fd, const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t length = write(fd, bytes.data() + sent, bytes.size() - sent);
+    if (length <= 0) throw std::runtime_error("write to the server failed");
+    sent += length;
+  }
+}
+
+// Connects and upgrades one blocking socket.
+int openListener(unsigned short port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    throw std::runtime_error("listener connect failed");
+  }
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  writeAll(fd, "GET /v1/store/listen HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+               "Sec-WebSocket-Version: 13\r\n\r\n");
+  std::string answer;
+  char c;
+  while (!answer.ends_with("\r\n\r\n") && read(fd, &c, 1) == 1) answer += c;
+  if (answer.find(" 101 ") == std::string::npos) throw std::runtime_error("upgrade refused: " + answer);
+  return fd;
+}
+
+}  // namespace
 
 ListenerSwarm::ListenerSwarm(unsigned short port, std::vector<Listener> listeners)
     : shared_(std::make_shared<Shared>()) {
   shared_->port = port;
   shared_->listeners = std::move(listeners);
+  shared_->epoll = epoll_create1(EPOLL_CLOEXEC);
 }
 
 ListenerSwarm::~ListenerSwarm() { stop(); }
 
 void ListenerSwarm::connectAll() {
   Shared& shared = *shared_;
-  constexpr std::size_t inFlight = 200;
-  std::function<void()> connectNext = [&] {
-    if (shared.nextToConnect >= shared.listeners.size()) return;
-    auto session = std::make_shared<Session>(shared, shared.listeners[shared.nextToConnect++]);
-    shared.sessions.push_back(session);
-    session->start([&] {
-      ++shared.ready;
-      connectNext();
-    });
-  };
-  for (std::size_t i = 0; i < inFlight; ++i) connectNext();
+  shared.connections.resize(shared.listeners.size());
+  for (std::size_t i = 0; i < shared.listeners.size(); ++i) {
+    Connection& connection = shared.connections[i];
+    connection.fd = openListener(shared.port);
+    const Listener& listener = shared.listeners[i];
+    std::string frames;
+    if (!listener.authMessage.empty()) frames += clientFrame(listener.authMessage);
+    frames += clientFrame(listener.listenMessage);
+    writeAll(connection.fd, frames);
+    fcntl(connection.fd, F_SETFL, fcntl(connection.fd, F_GETFL) | O_NONBLOCK);
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u32 = static_cast<std::uint32_t>(i);
+    epoll_ctl(shared.epoll, EPOLL_CTL_ADD, connection.fd, &event);
+    if (i % 256 == 255) shared.pollOnce(0);  // take in the first snapshots as they come
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (shared.ready < shared.listeners.size()) {
-    if (shared.io.run_one_for(std::chrono::seconds(30)) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
       throw std::runtime_error("listeners did not get their first snapshots");
     }
+    shared.pollOnce(100);
   }
 }
 
 void ListenerSwarm::startReceiving() {
-  shared_->work.emplace(shared_->io.get_executor());
-  shared_->io.restart();
-  shared_->thread = std::thread([shared = shared_] { shared->io.run(); });
+  shared_->thread = std::thread([shared = shared_] {
+    while (!shared->stopping) shared->pollOnce(20);
+  });
 }
 
 void ListenerSwarm::stop() {
   if (!shared_->thread.joinable()) return;
-  shared_->work.reset();
-  shared_->io.stop();
+  shared_->stopping = true;
   shared_->thread.join();
 }
 

@@ -48,9 +48,9 @@ class HttpLoad {
   bool stopping_ = false;
 };
 
-// Many WebSocket listeners of /v1/store/listen on one io_context thread. Each optionally sends
-// an auth message, then one listen message; every later snapshot's "sent" field (written by the
-// benchmark) gives one latency sample.
+// Many WebSocket listeners of /v1/store/listen, read by one thread through epoll. Each
+// optionally sends an auth message, then one listen message; every later snapshot's "sent" field
+// (written by the benchmark) gives one latency sample.
 class ListenerSwarm {
  public:
   struct Listener {
@@ -63,7 +63,7 @@ class ListenerSwarm {
 
   // Connects every listener (a few hundred at a time) and waits for all initial snapshots.
   void connectAll();
-  // Runs the io_context on a thread of its own until stop().
+  // Receives on a thread of its own until stop().
   void startReceiving();
   void stop();
 
@@ -72,7 +72,7 @@ class ListenerSwarm {
   std::vector<double> takeLatencies();
 
  private:
-  struct Session;
+  struct Connection;
   struct Shared;
   std::shared_ptr<Shared> shared_;
 };

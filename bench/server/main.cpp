@@ -45,6 +45,13 @@ double percentile(std::vector<double> values, double p) {
   return values[std::min(values.size() - 1, static_cast<std::size_t>(p * values.size()))];
 }
 
+double ownCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 struct User {
   std::string uid, token;
 };
@@ -157,6 +164,8 @@ std::vector<double> fanOut(BenchServer& server, const User& host, std::size_t li
   std::this_thread::sleep_for(500ms);
   if (idleRss) *idleRss = server.residentBytes();
   swarm.startReceiving();
+  const auto serverCpu = server.cpuTime();
+  const double clientCpu = ownCpuSeconds();
   constexpr int commits = 20;
   for (int i = 1; i <= commits; ++i) {
     const json::object data{{"sessionName", "bench"}, {"title", "Song " + std::to_string(i)},
@@ -172,6 +181,11 @@ std::vector<double> fanOut(BenchServer& server, const User& host, std::size_t li
     }
     std::this_thread::sleep_for(50ms);
   }
+  const auto serverUsed = server.cpuTime();
+  std::cerr << listeners << " listeners, processor time per commit: server "
+            << fixed((serverUsed.user - serverCpu.user) * 1000 / commits) << " ms user + "
+            << fixed((serverUsed.system - serverCpu.system) * 1000 / commits) << " ms kernel, load client "
+            << fixed((ownCpuSeconds() - clientCpu) * 1000 / commits) << " ms\n";
   swarm.stop();
   return swarm.takeLatencies();
 }

@@ -57,4 +57,15 @@ std::size_t BenchServer::residentBytes() const {
   return 0;
 }
 
+BenchServer::CpuTime BenchServer::cpuTime() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string field;
+  // utime and stime are fields 14 and 15; the command name (field 2) holds no spaces here.
+  for (int i = 1; i <= 13; ++i) stat >> field;
+  double user = 0, system = 0;
+  stat >> user >> system;
+  const double tick = sysconf(_SC_CLK_TCK);
+  return {user / tick, system / tick};
+}
+
 }  // namespace zorvane::bench

@@ -17,6 +17,12 @@ class BenchServer {
   const std::filesystem::path& dataDir() const { return dataDir_; }
   // Resident memory of the server process, in bytes.
   std::size_t residentBytes() const;
+  // Processor time the server process has used so far, in seconds: in its own code and in the
+  // kernel for it (which, on loopback, includes receiving on the client's sockets).
+  struct CpuTime {
+    double user = 0, system = 0;
+  };
+  CpuTime cpuTime() const;
 
  private:
   pid_t pid_ = -1;

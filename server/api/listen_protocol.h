@@ -12,7 +12,7 @@ namespace zorvane::api {
 
 // The messages of one listener connection (`/v1/store/listen`): auth, listen, unlisten, commit
 // and ping from the client; authed, snapshot, committed, error and pong from the server.
-// Runs on the connection's strand.
+// Runs on the connection's thread.
 class ListenProtocol final : public http::WebSocketProtocol {
  public:
   static constexpr std::uint16_t closeUnauthenticated = 4401;

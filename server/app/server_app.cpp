@@ -72,15 +72,16 @@ int runServer(const ServerOptions& options) {
                                    options.mailFrom)
           : mail::makeSmtpMailer(options.smtpUrl, options.mailFrom);
 
-  // Declared before the io_context: sessions still queued in it when it goes use these.
+  // Declared before the io_contexts: sessions still queued in them when they go use these.
   http::Router router;
   http::OriginPolicy origins(options.corsOrigins);
   http::Metrics metrics;
   store::DocumentStore documentStore(storage);
-  net::io_context io;
+  http::IoPool pool(std::max(2u, std::thread::hardware_concurrency()));
+  net::io_context& io = pool.primary();
   net::thread_pool workers(4);
 
-  http::Server server(io, {router, origins, "/v1/store/listen", {}, metrics, {}});
+  http::Server server(pool, {router, origins, "/v1/store/listen", {}, metrics, {}});
   server.listen(endpoint);
   const std::string boundUrl = urlOf(server.localEndpoint());
   auth::AccountService accounts(accountStorage, auth::TokenSigner::loadOrCreate(directory.signingKey()),
@@ -115,17 +116,13 @@ int runServer(const ServerOptions& options) {
     documentStore.stop();
     server.closeWebSockets();
     shutdownTimer.expires_after(std::chrono::milliseconds(500));
-    shutdownTimer.async_wait([&](boost::system::error_code) { io.stop(); });
+    shutdownTimer.async_wait([&](boost::system::error_code) { pool.stop(); });
   });
 
   core::logInfo("listening on " + boundUrl);
   std::cout << "zorvane-server listening on " << boundUrl << std::endl;
 
-  const unsigned threadCount = std::max(2u, std::thread::hardware_concurrency());
-  std::vector<std::thread> threads;
-  for (unsigned i = 1; i < threadCount; ++i) threads.emplace_back([&io] { io.run(); });
-  io.run();
-  for (auto& thread : threads) thread.join();
+  pool.run();
   workers.join();
   core::logInfo("stopped");
   return 0;

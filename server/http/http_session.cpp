@@ -35,8 +35,9 @@ bool splitTarget(std::string_view target, std::string& path, std::string& query)
 
 }  // namespace
 
-HttpSession::HttpSession(net::ip::tcp::socket&& socket, ServerContext& context)
-    : stream_(std::move(socket)), context_(context) {
+HttpSession::HttpSession(net::ip::tcp::socket&& socket, ServerContext& context,
+                         WebSocketMailbox& mailbox)
+    : stream_(std::move(socket)), context_(context), mailbox_(mailbox) {
   beast::error_code error;
   const auto peer = stream_.socket().remote_endpoint(error);
   if (!error) client_ = peer.address().to_string();
@@ -114,7 +115,7 @@ void HttpSession::onRead(beast::error_code error, std::size_t) {
   request.body().clear();
 
   // The handler may answer from another thread; the answer comes back to this connection's
-  // strand. The request is kept for its headers until then.
+  // thread. The request is kept for its headers until then.
   auto kept = std::make_shared<Request>(std::move(request));
   auto respond = [self = shared_from_this(), kept, started](Response response) {
     net::post(self->stream_.get_executor(),
@@ -184,7 +185,8 @@ void HttpSession::onWrite(bool keepAlive, beast::error_code error, std::size_t) 
 }
 
 void HttpSession::upgrade(Request request) {
-  auto session = std::make_shared<WebSocketSession>(std::move(stream_), context_.metrics);
+  auto session = std::make_shared<WebSocketSession>(stream_.release_socket(), context_.metrics,
+                                                    mailbox_);
   if (context_.onWebSocket) context_.onWebSocket(session);
   session->start(std::move(request), context_.webSocketProtocol);
 }

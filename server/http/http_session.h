@@ -33,7 +33,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   static constexpr std::size_t maxBodyBytes = 16 * 1024 * 1024;
 
-  HttpSession(boost::asio::ip::tcp::socket&& socket, ServerContext& context);
+  // `mailbox` belongs to the io_context the socket runs on (for a later WebSocket upgrade).
+  HttpSession(boost::asio::ip::tcp::socket&& socket, ServerContext& context,
+              WebSocketMailbox& mailbox);
 
   void start();
 
@@ -52,6 +54,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<void> pendingResponse_;
   ServerContext& context_;
+  WebSocketMailbox& mailbox_;
   std::string client_;
 };
 

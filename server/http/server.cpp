@@ -1,7 +1,6 @@
 #include "http/server.h"
 
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 #include <stdexcept>
 
 #include "core/log.h"
@@ -11,11 +10,14 @@ namespace zorvane::http {
 namespace net = boost::asio;
 using net::ip::tcp;
 
-Server::Server(net::io_context& io, ServerContext context)
-    : io_(io),
+Server::Server(IoPool& pool, ServerContext context)
+    : pool_(pool),
       context_(std::move(context)),
-      acceptor_(net::make_strand(io)),
-      retryTimer_(acceptor_.get_executor()) {
+      acceptor_(pool.primary()),
+      retryTimer_(pool.primary()) {
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    mailboxes_.push_back(std::make_unique<WebSocketMailbox>(pool.at(i)));
+  }
   context_.onWebSocket = [this](const std::shared_ptr<WebSocketSession>& session) {
     std::lock_guard lock(sessionsMutex_);
     // Forget ended sessions now and then, so the list stays as long as the open ones.
@@ -46,8 +48,9 @@ void Server::setWebSocketProtocol(WebSocketProtocolFactory factory) {
 tcp::endpoint Server::localEndpoint() const { return acceptor_.local_endpoint(); }
 
 void Server::acceptNext() {
-  acceptor_.async_accept(net::make_strand(io_), [this](boost::system::error_code error,
-                                                       tcp::socket socket) {
+  const std::size_t index = pool_.next();
+  acceptor_.async_accept(pool_.at(index), [this, index](boost::system::error_code error,
+                                                         tcp::socket socket) {
     if (error == net::error::operation_aborted) return;
     if (error) {
       // Out of file descriptors, for example: keep serving the open connections and try again
@@ -60,7 +63,7 @@ void Server::acceptNext() {
       return;
     }
     socket.set_option(tcp::no_delay(true), error);
-    std::make_shared<HttpSession>(std::move(socket), context_)->start();
+    std::make_shared<HttpSession>(std::move(socket), context_, *mailboxes_[index])->start();
     acceptNext();
   });
 }

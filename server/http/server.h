@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "http/http_session.h"
+#include "http/io_pool.h"
 
 namespace zorvane::http {
 
-// Accepts connections on one address and runs an HttpSession for each. Keeps track of the
-// WebSocket sessions so that they can be closed on shutdown.
+// Accepts connections on one address and runs an HttpSession for each, spreading them over the
+// pool's io_contexts. Keeps track of the WebSocket sessions so that they can be closed on
+// shutdown.
 class Server {
  public:
-  Server(boost::asio::io_context& io, ServerContext context);
+  Server(IoPool& pool, ServerContext context);
 
   // Binds and listens; throws std::runtime_error when the address cannot be used.
   void listen(const boost::asio::ip::tcp::endpoint& endpoint);
@@ -34,7 +36,8 @@ class Server {
  private:
   void acceptNext();
 
-  boost::asio::io_context& io_;
+  IoPool& pool_;
+  std::vector<std::unique_ptr<WebSocketMailbox>> mailboxes_;  // one per io_context
   ServerContext context_;
   boost::asio::ip::tcp::acceptor acceptor_;
   boost::asio::steady_timer retryTimer_;

@@ -12,9 +12,47 @@ namespace websocket = beast::websocket;
 namespace net = boost::asio;
 using namespace std::chrono_literals;
 
-WebSocketSession::WebSocketSession(beast::tcp_stream&& stream, Metrics& metrics)
-    : ws_(std::move(stream)),
+void WebSocketMailbox::post(std::shared_ptr<WebSocketSession> session,
+                            store::OutgoingMessage message) {
+  add({std::move(session), std::move(message), std::nullopt});
+}
+
+void WebSocketMailbox::postClose(std::shared_ptr<WebSocketSession> session, std::uint16_t code,
+                                 std::string reason) {
+  add({std::move(session), {}, std::pair(code, std::move(reason))});
+}
+
+void WebSocketMailbox::add(Item item) {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(item));
+    wake = !std::exchange(scheduled_, true);
+  }
+  if (wake) net::post(io_, [this] { drain(); });
+}
+
+void WebSocketMailbox::drain() {
+  std::vector<Item> items;
+  {
+    std::lock_guard lock(mutex_);
+    items.swap(items_);
+    scheduled_ = false;
+  }
+  for (auto& item : items) {
+    if (item.close) {
+      item.session->beginClose(item.close->first, std::move(item.close->second), false);
+    } else {
+      item.session->enqueue(std::move(item.message));
+    }
+  }
+}
+
+WebSocketSession::WebSocketSession(net::ip::tcp::socket&& socket, Metrics& metrics,
+                                   WebSocketMailbox& mailbox)
+    : ws_(std::move(socket)),
       metrics_(metrics),
+      mailbox_(mailbox),
       taskTimer_(ws_.get_executor()),
       teardownTimer_(ws_.get_executor()) {
   metrics_.websocketsOpened.fetch_add(1, std::memory_order_relaxed);
@@ -29,7 +67,6 @@ void WebSocketSession::start(beast::http::request<beast::http::string_body> requ
                              WebSocketProtocolFactory factory) {
   factory_ = std::move(factory);
   // The WebSocket stream keeps its own timers: a ping after 30 s of silence, the end after 60 s.
-  beast::get_lowest_layer(ws_).expires_never();
   websocket::stream_base::timeout timeout{30s, 60s, true};
   ws_.set_option(timeout);
   ws_.read_message_max(maxMessageBytes);
@@ -71,9 +108,7 @@ void WebSocketSession::onRead(beast::error_code error, std::size_t) {
 }
 
 void WebSocketSession::send(store::OutgoingMessage message) {
-  net::post(ws_.get_executor(), [self = shared_from_this(), message = std::move(message)]() mutable {
-    self->enqueue(std::move(message));
-  });
+  mailbox_.post(shared_from_this(), std::move(message));
 }
 
 void WebSocketSession::enqueue(store::OutgoingMessage message) {
@@ -116,7 +151,7 @@ void WebSocketSession::onWrite(beast::error_code error, std::size_t) {
     writing_ = false;
     queue_.clear();
     queuedBytes_ = 0;
-    beast::get_lowest_layer(ws_).close();  // ends the read loop too
+    closeSocket();  // ends the read loop too
     return;
   }
   metrics_.messagesSent.fetch_add(1, std::memory_order_relaxed);
@@ -126,9 +161,7 @@ void WebSocketSession::onWrite(beast::error_code error, std::size_t) {
 }
 
 void WebSocketSession::closeWith(std::uint16_t code, std::string reason) {
-  net::post(ws_.get_executor(), [self = shared_from_this(), code, reason = std::move(reason)]() mutable {
-    self->beginClose(code, std::move(reason), false);
-  });
+  mailbox_.postClose(shared_from_this(), code, std::move(reason));
 }
 
 void WebSocketSession::beginClose(std::uint16_t code, std::string reason, bool dropQueued) {
@@ -143,7 +176,7 @@ void WebSocketSession::beginClose(std::uint16_t code, std::string reason, bool d
   // A peer that never reads would keep the close frame from going out: end it regardless.
   teardownTimer_.expires_after(10s);
   teardownTimer_.async_wait([self = shared_from_this()](beast::error_code error) {
-    if (!error) beast::get_lowest_layer(self->ws_).close();
+    if (!error) self->closeSocket();
   });
   if (!writing_) writeNext();
 }
@@ -161,6 +194,11 @@ void WebSocketSession::runAt(std::chrono::system_clock::time_point when,
   });
 }
 
+void WebSocketSession::closeSocket() {
+  beast::error_code ignored;
+  ws_.next_layer().close(ignored);
+}
+
 void WebSocketSession::finish() {
   if (finished_) return;
   finished_ = true;
@@ -172,7 +210,7 @@ void WebSocketSession::finish() {
     queuedBytes_ -= queue_.back().size();
     queue_.pop_back();
   }
-  beast::get_lowest_layer(ws_).close();
+  closeSocket();
   if (protocol_) protocol_->onClose();
 }
 

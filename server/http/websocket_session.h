@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "http/metrics.h"
 #include "store/message_sink.h"
@@ -23,18 +26,45 @@ class WebSocketChannel : public store::MessageSink {
  public:
   // Sends what is already queued, then closes with this code.
   virtual void closeWith(std::uint16_t code, std::string reason) = 0;
-  // Runs `task` on the connection's strand at `when` (replacing an earlier one), unless the
+  // Runs `task` on the connection's thread at `when` (replacing an earlier one), unless the
   // connection has ended by then.
   virtual void runAt(std::chrono::system_clock::time_point when, std::function<void()> task) = 0;
 };
 
-// The protocol of one connection: it receives each text message, on the connection's strand.
+// The protocol of one connection: it receives each text message, on the connection's thread.
 class WebSocketProtocol {
  public:
   virtual ~WebSocketProtocol() = default;
   virtual void onMessage(std::string_view text) = 0;
   // The connection has ended; no more messages will come.
   virtual void onClose() = 0;
+};
+
+class WebSocketSession;
+
+// Hands messages from other threads to the WebSocket sessions of one io_context in batches: a
+// commit followed by thousands of listeners wakes each io_context once, not once per listener.
+class WebSocketMailbox {
+ public:
+  explicit WebSocketMailbox(boost::asio::io_context& io) : io_(io) {}
+
+  void post(std::shared_ptr<WebSocketSession> session, store::OutgoingMessage message);
+  // A graceful close, ordered after the messages posted before it.
+  void postClose(std::shared_ptr<WebSocketSession> session, std::uint16_t code, std::string reason);
+
+ private:
+  struct Item {
+    std::shared_ptr<WebSocketSession> session;
+    store::OutgoingMessage message;
+    std::optional<std::pair<std::uint16_t, std::string>> close;
+  };
+  void add(Item item);
+  void drain();
+
+  boost::asio::io_context& io_;
+  std::mutex mutex_;
+  std::vector<Item> items_;
+  bool scheduled_ = false;
 };
 
 using WebSocketProtocolFactory =
@@ -51,7 +81,11 @@ class WebSocketSession final : public WebSocketChannel,
   static constexpr std::size_t maxMessageBytes = 16 * 1024 * 1024;
   static constexpr std::uint16_t closeTooSlow = 4008;
 
-  WebSocketSession(boost::beast::tcp_stream&& stream, Metrics& metrics);
+  // Takes over the connection's socket; the WebSocket stream keeps its own timers, so the plain
+  // socket (lighter than a timed stream) is all it needs.
+  // `mailbox` belongs to the io_context the socket runs on.
+  WebSocketSession(boost::asio::ip::tcp::socket&& socket, Metrics& metrics,
+                   WebSocketMailbox& mailbox);
   ~WebSocketSession() override;
 
   // Completes the upgrade of `request`, then runs the protocol made by `factory`.
@@ -63,6 +97,8 @@ class WebSocketSession final : public WebSocketChannel,
   void runAt(std::chrono::system_clock::time_point when, std::function<void()> task) override;
 
  private:
+  friend class WebSocketMailbox;
+
   void onAccept(boost::beast::error_code error);
   void readNext();
   void onRead(boost::beast::error_code error, std::size_t bytes);
@@ -71,10 +107,12 @@ class WebSocketSession final : public WebSocketChannel,
   void onWrite(boost::beast::error_code error, std::size_t bytes);
   void beginClose(std::uint16_t code, std::string reason, bool dropQueued);
   void finish();
+  void closeSocket();
 
-  boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+  boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
   boost::beast::flat_buffer buffer_;
   Metrics& metrics_;
+  WebSocketMailbox& mailbox_;
   WebSocketProtocolFactory factory_;
   std::unique_ptr<WebSocketProtocol> protocol_;
 
