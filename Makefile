@@ -32,7 +32,7 @@ test-sanitize: deps
 # Coverage-guided fuzzing of the parsers for a bounded time each.
 test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DZORVANE_FUZZ=ON \
-	  -DZORVANE_BUILD_TESTS=OFF -DZORVANE_BUILD_HOST=OFF -DZORVANE_BUILD_SERVER=OFF -DZORVANE_BUILD_BENCHMARKS=OFF
+	  -DZORVANE_BUILD_TESTS=OFF -DZORVANE_BUILD_HOST=OFF -DZORVANE_BUILD_BENCHMARKS=OFF
 	cmake --build $(FUZZ_BUILD) --target fuzzers
 	tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

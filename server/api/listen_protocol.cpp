@@ -57,7 +57,7 @@ void ListenProtocol::onMessage(std::string_view text) {
       authenticate(message);
     } else if (type == "listen") {
       const std::int64_t listenerId = requireId(message);
-      store_.listen(connection_, listenerId, store::DocumentStore::parseListenTarget(message));
+      store_.listen(connection_, listenerId, store::parseListenTarget(message));
     } else if (type == "unlisten") {
       store_.unlisten(connection_, requireId(message));
     } else if (type == "commit") {

@@ -49,6 +49,18 @@ bool isKnownCollection(std::string_view collection) {
   return false;
 }
 
+void requireKnownCollection(std::string_view collection) {
+  if (!isKnownCollection(collection)) {
+    throw ApiError::invalidArgument("Unknown collection \"" + std::string(collection) + "\".");
+  }
+}
+
+model::DocumentPath parseKnownPath(std::string_view text) {
+  model::DocumentPath path = model::parseDocumentPath(text);
+  requireKnownCollection(path.collection);
+  return path;
+}
+
 ReadAccess readAccess(const Caller& caller, const model::DocumentPath& path) {
   const auto& collection = path.collection;
   if (collection == "sessions" || collection == "variables") return ReadAccess::always;

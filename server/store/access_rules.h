@@ -13,6 +13,10 @@ namespace zorvane::store {
 
 // The collections the store holds; any other name is refused.
 bool isKnownCollection(std::string_view collection);
+// Throw ApiError invalid-argument for a collection the store does not hold.
+void requireKnownCollection(std::string_view collection);
+// parseDocumentPath, also refusing unknown collections.
+model::DocumentPath parseKnownPath(std::string_view text);
 
 // What the document's path alone says about reading it.
 enum class ReadAccess {

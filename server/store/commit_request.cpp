@@ -28,10 +28,7 @@ WriteRequest parseWrite(const json::value& value) {
   else if (name == "delete") request.op = WriteRequest::Op::remove;
   else throw ApiError::invalidArgument("Unknown write op \"" + std::string(name) + "\".");
 
-  request.path = model::parseDocumentPath(path->get_string());
-  if (!isKnownCollection(request.path.collection)) {
-    throw ApiError::invalidArgument("Unknown collection \"" + request.path.collection + "\".");
-  }
+  request.path = parseKnownPath(path->get_string());
   if (request.op != WriteRequest::Op::remove) {
     const auto* data = write->if_contains("data");
     if (!data || !data->is_object()) {

@@ -12,18 +12,6 @@ namespace {
 namespace json = boost::json;
 using core::ApiError;
 
-void requireKnownCollection(const std::string& collection) {
-  if (!isKnownCollection(collection)) {
-    throw ApiError::invalidArgument("Unknown collection \"" + collection + "\".");
-  }
-}
-
-model::DocumentPath parseKnownPath(const std::string& text) {
-  model::DocumentPath path = model::parseDocumentPath(text);
-  requireKnownCollection(path.collection);
-  return path;
-}
-
 bool readable(const Caller& caller, const storage::StoredDocument& document) {
   switch (readAccess(caller, document.path)) {
     case ReadAccess::never: return false;
@@ -133,26 +121,6 @@ void DocumentStore::commit(const Caller& caller, CommitRequest request, Done don
 
 void DocumentStore::runExclusive(std::function<void(TransactionContext&)> body, Done done) {
   sequencer_.submit({std::move(body), {}, true, std::move(done)});
-}
-
-ListenTarget DocumentStore::parseListenTarget(const json::object& message) {
-  ListenTarget target;
-  if (const auto* path = message.if_contains("path")) {
-    if (!path->is_string()) throw ApiError::invalidArgument("\"path\" must be a string.");
-    target.document = parseKnownPath(std::string(path->get_string()));
-    target.collection = target.document->collection;
-    return target;
-  }
-  const auto* collection = message.if_contains("collection");
-  if (!collection || !collection->is_string()) {
-    throw ApiError::invalidArgument("A listen needs a \"path\" or a \"collection\".");
-  }
-  target.collection = collection->get_string();
-  requireKnownCollection(target.collection);
-  if (const auto* where = message.if_contains("where"); where && !where->is_null()) {
-    target.filter = model::Filter::parse(*where);
-  }
-  return target;
 }
 
 DocumentStore::ConnectionId DocumentStore::openConnection(std::weak_ptr<MessageSink> sink) {

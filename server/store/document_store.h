@@ -54,8 +54,6 @@ class DocumentStore {
   // Switches the identity the connection's listeners are evaluated for; documents that become
   // readable or unreadable are sent as "added" or "removed".
   void setCaller(ConnectionId connection, Caller caller);
-  // Reads {"path": P} or {"collection": C, "where": filter} of a listen message; throws ApiError.
-  static ListenTarget parseListenTarget(const boost::json::object& message);
   void listen(ConnectionId connection, std::int64_t id, ListenTarget target);
   void unlisten(ConnectionId connection, std::int64_t id);
 

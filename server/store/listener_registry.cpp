@@ -16,16 +16,6 @@ std::string termKey(const model::IndexTerm& term) { return term.field + '\0' + t
 
 }  // namespace
 
-bool ListenTarget::includes(const Caller& caller, const model::DocumentPath& path,
-                            const json::object& data) const {
-  if (document) {
-    if (path != *document) return false;
-  } else if (path.collection != collection || (filter && !filter->matches(data))) {
-    return false;
-  }
-  return canRead(caller, path, data);
-}
-
 std::optional<std::vector<model::IndexTerm>> requiredTerms(const model::Filter& filter) {
   using Kind = model::Filter::Kind;
   switch (filter.kind()) {

@@ -13,21 +13,11 @@
 #include "model/document_path.h"
 #include "model/filter.h"
 #include "store/caller.h"
+#include "store/listen_target.h"
 #include "store/message_sink.h"
 #include "store/sequencer.h"
 
 namespace zorvane::store {
-
-// What a listener follows: one document, or the documents of a collection that match a filter.
-struct ListenTarget {
-  std::optional<model::DocumentPath> document;
-  std::string collection;
-  std::optional<model::Filter> filter;
-
-  // Whether the document belongs to the listener's result for this caller (access included).
-  bool includes(const Caller& caller, const model::DocumentPath& path,
-                const boost::json::object& data) const;
-};
 
 // The open listeners of every connection, indexed so that a commit reaches only the listeners it
 // may affect: document listeners by path, query listeners by a condition every document of their

@@ -113,9 +113,9 @@ TEST_F(DocumentStoreTest, ListenersGetTheirChangesOnceAndLoseWhatIsNoLongerShare
   store.setCaller(bobConnection, bob);
   store.setCaller(annConnection, ann);
   const json::object query = json::parse(R"({"collection":"playlists"})").as_object();
-  store.listen(bobConnection, 7, DocumentStore::parseListenTarget(query));
-  store.listen(annConnection, 1, DocumentStore::parseListenTarget(query));
-  store.listen(annConnection, 2, DocumentStore::parseListenTarget(
+  store.listen(bobConnection, 7, parseListenTarget(query));
+  store.listen(annConnection, 1, parseListenTarget(query));
+  store.listen(annConnection, 2, parseListenTarget(
                                      json::parse(R"({"path":"playlists/p1"})").as_object()));
 
   ASSERT_FALSE(commit(ann, R"([{"op":"update","path":"playlists/p1","data":{"shareUserIds":["bob"]}}])").error);
@@ -152,9 +152,9 @@ TEST_F(DocumentStoreTest, SwitchingTheCallerSendsWhatBecameReadableOrUnreadable)
                                {"op":"set","path":"sessions/ann","data":{"title":"live"}}])").error);
   auto sink = std::make_shared<RecordingSink>();
   const auto connection = store.openConnection(sink);
-  store.listen(connection, 1, DocumentStore::parseListenTarget(
+  store.listen(connection, 1, parseListenTarget(
                                   json::parse(R"({"collection":"userSongs"})").as_object()));
-  store.listen(connection, 2, DocumentStore::parseListenTarget(
+  store.listen(connection, 2, parseListenTarget(
                                   json::parse(R"({"path":"sessions/ann"})").as_object()));
   store.setCaller(connection, ann);
   store.setCaller(connection, bob);
@@ -171,10 +171,10 @@ TEST_F(DocumentStoreTest, ListenErrorsReachTheConnection) {
   auto sink = std::make_shared<RecordingSink>();
   const auto connection = store.openConnection(sink);
   store.setCaller(connection, ann);
-  const auto target = DocumentStore::parseListenTarget(json::parse(R"({"path":"users/bob"})").as_object());
+  const auto target = parseListenTarget(json::parse(R"({"path":"users/bob"})").as_object());
   store.listen(connection, 1, target);
-  store.listen(connection, 2, DocumentStore::parseListenTarget(json::parse(R"({"path":"users/ann"})").as_object()));
-  store.listen(connection, 2, DocumentStore::parseListenTarget(json::parse(R"({"path":"users/ann"})").as_object()));
+  store.listen(connection, 2, parseListenTarget(json::parse(R"({"path":"users/ann"})").as_object()));
+  store.listen(connection, 2, parseListenTarget(json::parse(R"({"path":"users/ann"})").as_object()));
   settle();
   const auto messages = sink->messages();
   ASSERT_EQ(messages.size(), 3u);
@@ -182,9 +182,9 @@ TEST_F(DocumentStoreTest, ListenErrorsReachTheConnection) {
   EXPECT_EQ(messages[1].at("t"), "snapshot");
   EXPECT_EQ(messages[2].at("error").at("code"), "already-exists");
 
-  EXPECT_THROW(DocumentStore::parseListenTarget(json::parse(R"({"collection":"secrets"})").as_object()),
+  EXPECT_THROW(parseListenTarget(json::parse(R"({"collection":"secrets"})").as_object()),
                core::ApiError);
-  EXPECT_THROW(DocumentStore::parseListenTarget(json::parse(R"({"path":"users/a/b"})").as_object()),
+  EXPECT_THROW(parseListenTarget(json::parse(R"({"path":"users/a/b"})").as_object()),
                core::ApiError);
 }
 
