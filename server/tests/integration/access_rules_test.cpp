@@ -142,6 +142,24 @@ TEST_F(AccessRulesTest, Commit) {
   EXPECT_FALSE(shared.body().at("doc").at("data").as_object().contains("n"));
 }
 
+TEST_F(AccessRulesTest, ABatchWithOneForbiddenWriteChangesNothing) {
+  HttpClient client(port());
+  auto read = [&](const std::string& path) {
+    return client.post("/v1/store/get", json::object{{"path", expand(path)}}, bob.idToken).body();
+  };
+  const auto sessionBefore = read("sessions/{B}");
+  const auto songBefore = read("userSongs/{B}:kept");
+  const auto answer = client.post("/v1/store/commit", expand(R"({"writes":[
+      {"op":"set","path":"sessions/{B}","data":{"title":"allowed alone"}},
+      {"op":"set","path":"userSongs/{B}:kept","data":{"userId":"{B}"}},
+      {"op":"set","path":"playlists/private","data":{"userId":"{B}"}}]})"), bob.idToken);
+  EXPECT_EQ(answer.status, 403u);
+  EXPECT_EQ(answer.errorCode(), "permission-denied");
+  EXPECT_EQ(read("sessions/{B}"), sessionBefore);
+  EXPECT_EQ(read("userSongs/{B}:kept"), songBefore);
+  EXPECT_TRUE(songBefore.at("doc").at("data").is_null());
+}
+
 TEST_F(AccessRulesTest, Listen) {
   ListenClient signedOut(port());
   signedOut.send({{"t", "listen"}, {"id", 1}, {"path", expand("sessions/{A}")}});
