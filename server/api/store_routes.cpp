@@ -30,8 +30,10 @@ void addStoreRoutes(http::Router& router, Services& services) {
       }
       store::Caller caller = callerOf(request, services.accounts);
       answerFromWorkers(services, respond, [&services, caller, collection, filter] {
-        return http::Response::jsonText("{\"docs\":" +
-                                        services.store.query(caller, collection, filter) + "}");
+        std::string body = "{\"docs\":";
+        services.store.query(caller, collection, filter, body);
+        body += '}';
+        return http::Response::jsonText(std::move(body));
       });
     });
   });

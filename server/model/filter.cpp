@@ -78,6 +78,21 @@ Filter Filter::parse(const json::value& json) {
   return parseNode(json, 1, conditions);
 }
 
+bool Filter::sameAs(const Filter& other) const {
+  if (node_ == other.node_) return true;
+  if (node_->kind != other.node_->kind) return false;
+  if (node_->kind == Kind::equals || node_->kind == Kind::arrayContains) {
+    return node_->field == other.node_->field && valuesEqual(node_->value, other.node_->value);
+  }
+  const auto& mine = node_->children;
+  const auto& theirs = other.node_->children;
+  if (mine.size() != theirs.size()) return false;
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    if (!mine[i].sameAs(theirs[i])) return false;
+  }
+  return true;
+}
+
 bool Filter::exactlyIndexed() const {
   if (node_->kind == Kind::equals || node_->kind == Kind::arrayContains) {
     return isExactTerm(node_->term);

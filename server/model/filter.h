@@ -37,6 +37,9 @@ class Filter {
 
   bool matches(const boost::json::object& document) const;
 
+  // Whether two filters are the same tree of the same conditions.
+  bool sameAs(const Filter& other) const;
+
   // Whether every condition is looked up by an exact index term, so that the index alone answers
   // the filter and the documents need no second check.
   bool exactlyIndexed() const;

@@ -113,6 +113,10 @@ struct SqliteStorage::Impl {
       }
       if (!connection_) {
         connection_ = std::make_unique<Connection>(impl_.file, Connection::Mode::readOnly);
+        // Compound filters build temporary b-trees: keep them off the disk. Reading through a
+        // memory map saves copying every page.
+        connection_->execute("PRAGMA temp_store=MEMORY");
+        connection_->execute("PRAGMA mmap_size=268435456");
       }
     }
     ~Reader() {
@@ -169,7 +173,8 @@ std::vector<StoredDocument> SqliteStorage::query(const Query& query) {
       parameters.push_back(prefixLimit);
     }
   }
-  sql += " ORDER BY id";
+  // Filtered rows are sorted here rather than by SQLite, whose sorter would copy every document.
+  if (!query.filter) sql += " ORDER BY id";
 
   Impl::Reader reader(*impl_);
   auto statement = reader->prepareOnce(sql);
@@ -188,6 +193,10 @@ std::vector<StoredDocument> SqliteStorage::query(const Query& query) {
       if (error || !data.is_object() || !query.filter->matches(data.get_object())) continue;
     }
     documents.push_back(std::move(document));
+  }
+  if (query.filter) {
+    std::sort(documents.begin(), documents.end(),
+              [](const StoredDocument& a, const StoredDocument& b) { return a.path.id < b.path.id; });
   }
   return documents;
 }

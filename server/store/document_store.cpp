@@ -37,7 +37,10 @@ std::vector<storage::StoredDocument> evaluate(storage::Storage& storage, const C
   if (scope.nothing) return {};
   std::vector<model::Filter> conditions;
   if (target.filter) conditions.push_back(*target.filter);
-  if (scope.filter) conditions.push_back(*scope.filter);
+  // Clients usually ask for exactly what they may read: then one condition does.
+  if (scope.filter && !(target.filter && target.filter->sameAs(*scope.filter))) {
+    conditions.push_back(*scope.filter);
+  }
   storage::Query query{target.collection, std::nullopt, scope.idPrefix};
   if (conditions.size() == 1) query.filter = conditions.front();
   if (conditions.size() == 2) query.filter = model::Filter::all(std::move(conditions));
@@ -75,16 +78,19 @@ std::string DocumentStore::get(const Caller& caller, const std::string& pathText
   return encodeDocument(path, &document->data, document->version);
 }
 
-std::string DocumentStore::query(const Caller& caller, const std::string& collection,
-                                 const std::optional<model::Filter>& filter) {
+void DocumentStore::query(const Caller& caller, const std::string& collection,
+                          const std::optional<model::Filter>& filter, std::string& out) {
   requireKnownCollection(collection);
-  std::string out = "[";
-  for (const auto& document : evaluate(storage_, caller, {std::nullopt, collection, filter})) {
-    if (out.size() > 1) out += ',';
-    out += encodeDocument(document.path, &document.data, document.version);
+  const auto documents = evaluate(storage_, caller, {std::nullopt, collection, filter});
+  std::size_t size = out.size() + 2;
+  for (const auto& document : documents) size += document.data.size() + 2 * document.path.text().size() + 96;
+  out.reserve(size);
+  out += '[';
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    if (i) out += ',';
+    appendDocument(out, documents[i].path, &documents[i].data, documents[i].version);
   }
   out += ']';
-  return out;
 }
 
 void DocumentStore::commit(const Caller& caller, CommitRequest request, Done done) {

@@ -35,9 +35,10 @@ class DocumentStore {
   // permission-denied).
   std::string get(const Caller& caller, const std::string& path);
 
-  // The JSON array of the readable documents of `collection` matching `filter`, ordered by id.
-  std::string query(const Caller& caller, const std::string& collection,
-                    const std::optional<model::Filter>& filter);
+  // Appends to `out` the JSON array of the readable documents of `collection` matching
+  // `filter`, ordered by id. (Appending lets a large answer be written once, in place.)
+  void query(const Caller& caller, const std::string& collection,
+             const std::optional<model::Filter>& filter, std::string& out);
 
   // Applies a client's commit under the access rules; `done` runs on the sequencer thread.
   // Throws ApiError resource-exhausted when too many commits are waiting.

@@ -46,10 +46,16 @@ std::string encodeChange(ChangeType type, const model::DocumentPath& path, const
 
 std::string encodeDocument(const model::DocumentPath& path, const std::string* data,
                            storage::Version updateTime) {
-  std::string out = "{";
+  std::string out;
+  appendDocument(out, path, data, updateTime);
+  return out;
+}
+
+void appendDocument(std::string& out, const model::DocumentPath& path, const std::string* data,
+                    storage::Version updateTime) {
+  out += '{';
   appendDocumentFields(out, path, data, updateTime);
   out += '}';
-  return out;
 }
 
 OutgoingMessage snapshotMessage(std::int64_t id, bool initial,

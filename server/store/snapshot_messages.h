@@ -21,6 +21,9 @@ std::string encodeChange(ChangeType type, const model::DocumentPath& path,
 // A document as the one-off reads answer it: {"path", "id", "data", "updateTime"}.
 std::string encodeDocument(const model::DocumentPath& path, const std::string* data,
                            storage::Version updateTime);
+// The same, appended to `out`.
+void appendDocument(std::string& out, const model::DocumentPath& path, const std::string* data,
+                    storage::Version updateTime);
 
 // A snapshot message for listener `id`: its own head, then the shared tail made by
 // ChangeListBuilder.

@@ -58,7 +58,9 @@ class DocumentStoreTest : public testing::Test {
   }
 
   json::array docs(const Caller& caller, std::string collection) {
-    return json::parse(store.query(caller, collection, std::nullopt)).as_array();
+    std::string out;
+    store.query(caller, collection, std::nullopt, out);
+    return json::parse(out).as_array();
   }
 };
 

@@ -84,6 +84,15 @@ TEST(FilterTest, RefusesMalformedFilters) {
   EXPECT_THROW(filter(wide + "]}"), core::ApiError);
 }
 
+TEST(FilterTest, TellsTheSameFilterWrittenTwice) {
+  const char* text = R"({"type":"or","filters":[{"type":"where","fieldPath":"userId","opStr":"==","value":"u1"},
+      {"type":"where","fieldPath":"shareUserIds","opStr":"array-contains","value":"u1"}]})";
+  EXPECT_TRUE(filter(text).sameAs(filter(text)));
+  EXPECT_FALSE(filter(text).sameAs(filter(R"({"type":"where","fieldPath":"userId","opStr":"==","value":"u1"})")));
+  EXPECT_FALSE(filter(R"({"type":"where","fieldPath":"a","opStr":"==","value":1})")
+                   .sameAs(filter(R"({"type":"where","fieldPath":"a","opStr":"array-contains","value":1})")));
+}
+
 TEST(ValueKeyTest, EqualValuesShareOneKeyAndOthersDoNot) {
   auto key = [](std::string_view text) { return valueKey(json::parse(text)); };
   EXPECT_EQ(key("1"), key("1.0"));
