@@ -33,8 +33,10 @@ class HttpLoad {
            std::chrono::milliseconds interval = std::chrono::milliseconds(0));
   ~HttpLoad();
 
-  // Runs for `duration`; answers the number of 200 answers received in that time.
+  // Sends for `duration`, then lets the requests in flight finish; answers the number of 200
+  // answers received within `duration` (completed() counts the late ones too).
   std::uint64_t run(std::chrono::milliseconds duration);
+  std::uint64_t completed() const { return completed_; }
   std::uint64_t failures() const { return failures_; }
 
  private:

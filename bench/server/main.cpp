@@ -239,7 +239,8 @@ std::vector<double> ownSongs(BenchServer& server, const std::vector<User>& users
                            }});
   }
   HttpLoad load(server.port(), connections, 100ms);
-  *commits = load.run(5s);
+  load.run(5s);
+  *commits = load.completed();
   std::this_thread::sleep_for(1s);
   swarm.stop();
   return swarm.takeLatencies();
