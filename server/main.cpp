@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   zorvane::app::ServerOptions options;
   CLI::App app{"zorvane-server: document store with live listeners, accounts and callable "
                "functions for the Zorvane songbook."};
-  app.set_config("--config", "", "Read these options from a TOML/INI file (keys without dashes)");
+  app.set_config("--config", "", "Read these options from a TOML/INI file (data-dir = \"/srv/zorvane\", ...)");
   app.add_option("--listen", options.listen, "Address to serve HTTP and WebSocket on (HOST:PORT; port 0 picks one)")
       ->capture_default_str();
   app.add_option("--data-dir", options.dataDir, "Folder of the database, signing key, outbox and admin socket")
