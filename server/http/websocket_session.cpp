@@ -113,15 +113,29 @@ void WebSocketSession::send(store::OutgoingMessage message) {
 
 void WebSocketSession::enqueue(store::OutgoingMessage message) {
   if (closeReason_ || finished_) return;
-  if (queue_.size() >= maxQueuedMessages || queuedBytes_ + message.size() > maxQueuedBytes) {
+  if (overBudget(message)) {
     metrics_.websocketsTooSlow.fetch_add(1, std::memory_order_relaxed);
     core::logInfo("a listener connection fell too far behind and was closed");
     beginClose(closeTooSlow, "too far behind", true);
     return;
   }
-  queuedBytes_ += message.size();
+  countQueued(message, true);
   queue_.push_back(std::move(message));
   if (!writing_) writeNext();
+}
+
+bool WebSocketSession::overBudget(const store::OutgoingMessage& message) const {
+  if (message.answersRequest) return queuedAnswerBytes_ + message.size() > maxQueuedAnswerBytes;
+  return queue_.size() >= maxQueuedMessages || queuedBytes_ + message.size() > maxQueuedBytes;
+}
+
+void WebSocketSession::countQueued(const store::OutgoingMessage& message, bool added) {
+  std::size_t& counter = message.answersRequest ? queuedAnswerBytes_ : queuedBytes_;
+  if (added) {
+    counter += message.size();
+  } else {
+    counter -= message.size();
+  }
 }
 
 void WebSocketSession::writeNext() {
@@ -151,11 +165,12 @@ void WebSocketSession::onWrite(beast::error_code error, std::size_t) {
     writing_ = false;
     queue_.clear();
     queuedBytes_ = 0;
+    queuedAnswerBytes_ = 0;
     closeSocket();  // ends the read loop too
     return;
   }
   metrics_.messagesSent.fetch_add(1, std::memory_order_relaxed);
-  queuedBytes_ -= queue_.front().size();
+  countQueued(queue_.front(), false);
   queue_.pop_front();
   writeNext();
 }
@@ -170,7 +185,7 @@ void WebSocketSession::beginClose(std::uint16_t code, std::string reason, bool d
   if (dropQueued && !queue_.empty()) {
     // The message being written stays: its buffers are in use.
     const std::size_t keep = writing_ ? 1 : 0;
-    for (std::size_t i = keep; i < queue_.size(); ++i) queuedBytes_ -= queue_[i].size();
+    for (std::size_t i = keep; i < queue_.size(); ++i) countQueued(queue_[i], false);
     queue_.erase(queue_.begin() + keep, queue_.end());
   }
   // A peer that never reads would keep the close frame from going out: end it regardless.
@@ -207,7 +222,7 @@ void WebSocketSession::finish() {
   // The message being written stays until its write completes: its buffers are in use.
   const std::size_t keep = writing_ ? 1 : 0;
   while (queue_.size() > keep) {
-    queuedBytes_ -= queue_.back().size();
+    countQueued(queue_.back(), false);
     queue_.pop_back();
   }
   closeSocket();

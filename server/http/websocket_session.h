@@ -71,12 +71,15 @@ using WebSocketProtocolFactory =
     std::function<std::unique_ptr<WebSocketProtocol>(std::weak_ptr<WebSocketChannel> channel)>;
 
 // One accepted WebSocket connection: reads messages and hands them to the protocol; sends queued
-// messages one after another. A client that lets more than 8 MiB or 10,000 messages pile up is
-// disconnected (close code 4008) so that it cannot hold memory or slow anyone down.
+// messages one after another. A client that lets more than 8 MiB or 10,000 pushed messages pile
+// up is disconnected (close code 4008) so that it cannot hold memory or slow anyone down. First
+// snapshots answer the client's own listen requests and may be as large as a whole library: they
+// have a budget of their own (128 MiB), so a large first answer does not count as falling behind.
 class WebSocketSession final : public WebSocketChannel,
                                public std::enable_shared_from_this<WebSocketSession> {
  public:
   static constexpr std::size_t maxQueuedBytes = 8 * 1024 * 1024;
+  static constexpr std::size_t maxQueuedAnswerBytes = 128 * 1024 * 1024;
   static constexpr std::size_t maxQueuedMessages = 10000;
   static constexpr std::size_t maxMessageBytes = 16 * 1024 * 1024;
   static constexpr std::uint16_t closeTooSlow = 4008;
@@ -103,6 +106,8 @@ class WebSocketSession final : public WebSocketChannel,
   void readNext();
   void onRead(boost::beast::error_code error, std::size_t bytes);
   void enqueue(store::OutgoingMessage message);
+  bool overBudget(const store::OutgoingMessage& message) const;
+  void countQueued(const store::OutgoingMessage& message, bool added);
   void writeNext();
   void onWrite(boost::beast::error_code error, std::size_t bytes);
   void beginClose(std::uint16_t code, std::string reason, bool dropQueued);
@@ -117,7 +122,8 @@ class WebSocketSession final : public WebSocketChannel,
   std::unique_ptr<WebSocketProtocol> protocol_;
 
   std::deque<store::OutgoingMessage> queue_;
-  std::size_t queuedBytes_ = 0;
+  std::size_t queuedBytes_ = 0;        // pushed changes waiting to be sent
+  std::size_t queuedAnswerBytes_ = 0;  // first snapshots waiting to be sent
   bool writing_ = false;
   std::optional<boost::beast::websocket::close_reason> closeReason_;
   bool closeSent_ = false;

@@ -10,6 +10,9 @@ namespace zorvane::store {
 struct OutgoingMessage {
   std::string head;
   std::shared_ptr<const std::string> body;  // may be null
+  // True for the first snapshot of a listener: it answers the client's own request and may be
+  // as large as the result, so it counts against a larger budget than pushed changes do.
+  bool answersRequest = false;
 
   std::size_t size() const { return head.size() + (body ? body->size() : 0); }
 };

@@ -63,7 +63,7 @@ OutgoingMessage snapshotMessage(std::int64_t id, bool initial,
   std::string head = "{\"t\":\"snapshot\",\"id\":";
   head += std::to_string(id);
   head += initial ? ",\"initial\":true,\"changes\":" : ",\"initial\":false,\"changes\":";
-  return {std::move(head), std::move(changes)};
+  return {std::move(head), std::move(changes), initial};
 }
 
 void ChangeListBuilder::add(std::string_view encodedChange) {

@@ -159,5 +159,36 @@ TEST_F(ListenersTest, UnlistenStopsSnapshotsAndPingIsAnswered) {
   EXPECT_FALSE(listener.next(std::chrono::milliseconds(300)));
 }
 
+
+TEST_F(ListenersTest, AFirstSnapshotLargerThanTheBacklogLimitArrivesWhole) {
+  // A library of more than 8 MiB: its first snapshot answers the client's own request and must
+  // not count as the client falling behind.
+  HttpClient client(port());
+  const TestUser user = signUp(client, "big-library@example.org");
+  const std::string lyrics(600 * 1024, 'x');
+  constexpr int songs = 16;
+  for (int batch = 0; batch < songs / 4; ++batch) {
+    json::array writes;
+    for (int i = batch * 4; i < batch * 4 + 4; ++i) {
+      const std::string id = user.uid + ":song" + std::to_string(i);
+      writes.push_back(json::object{{"op", "set"},
+                                    {"path", "userSongs/" + id},
+                                    {"data", {{"userId", user.uid}, {"content", lyrics}}}});
+    }
+    ASSERT_EQ(client.post("/v1/store/commit", json::object{{"writes", writes}}, user.idToken).status, 200u);
+  }
+
+  ListenClient listener(port());
+  listener.send({{"t", "auth"}, {"idToken", user.idToken}});
+  listener.expect("authed");
+  listener.send(json::parse(R"({"t":"listen","id":1,"collection":"userSongs","where":)"
+                            R"({"type":"where","fieldPath":"userId","opStr":"==","value":")" +
+                            user.uid + R"("}})"));
+  EXPECT_EQ(listener.expect("snapshot", std::chrono::seconds(20)).at("changes").as_array().size(),
+            static_cast<std::size_t>(songs));
+  listener.send({{"t", "ping"}});
+  listener.expect("pong");
+}
+
 }  // namespace
 }  // namespace zorvane::testing_support
