@@ -1,6 +1,6 @@
 import type { TFunction } from 'i18next';
 
-/** Firebase Authentication's provider ids for Google and Apple, and the password provider. */
+/** The provider ids of Google and Apple sign-in, and of the password provider. */
 export const GOOGLE_PROVIDER_ID = 'google.com';
 export const APPLE_PROVIDER_ID = 'apple.com';
 export const PASSWORD_PROVIDER_ID = 'password';
