@@ -1,6 +1,6 @@
 import { expect, test } from '@playwright/test';
 import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { closeSync, mkdirSync, mkdtempSync, openSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { ARTIFACTS, freshEmail, openBrowser } from './browser';
@@ -38,6 +38,15 @@ async function otherDevices(email: string): Promise<string[]> {
   return Object.keys((record?.devices as object | undefined) ?? {}).filter((id) => id !== first);
 }
 
+/** `promise`, or a failure naming what was awaited when it takes longer than 20 s. */
+function within<T>(promise: Promise<T>, what: string): Promise<T> {
+  let timer: NodeJS.Timeout | undefined;
+  const timeout = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`waited 20 s for ${what}`)), 20_000);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
 test('the desktop program signs in through the browser and a login link', async () => {
   test.setTimeout(180_000);
   const home = mkdtempSync(path.join(tmpdir(), 'zorvane-desktop-'));
@@ -54,11 +63,19 @@ test('the desktop program signs in through the browser and a login link', async 
   try {
     display = await startXvfb();
     const environment = { ...process.env, ...folders, DISPLAY: display.display, HOME: home };
+    // Each launch writes its output (console lines of the page included) to the artifacts.
     const launch = (...args: string[]) => {
-      const program = spawn(HOST, args, { env: environment, stdio: 'ignore' });
+      const log = openSync(path.join(ARTIFACTS, `desktop-launch-${programs.length + 1}.log`), 'w');
+      const program = spawn(HOST, args, {
+        env: { ...environment, G_MESSAGES_DEBUG: 'zorvane' },
+        stdio: ['ignore', log, log],
+      });
+      closeSync(log);
       programs.push(program);
       return program;
     };
+    const exited = (program: ChildProcess) =>
+      within(new Promise<number | null>((resolve) => program.on('exit', resolve)), 'a second launch to hand over and exit');
     launch();
 
     const { page } = browser;
@@ -77,8 +94,7 @@ test('the desktop program signs in through the browser and a login link', async 
         page.on('request', (request) => request.url().startsWith('zorvane://login/') && resolve(request.url())),
       );
       await page.getByRole('button', { name: 'Approve access to this account for your desktop app' }).click();
-      const handedOver = launch(await link);
-      await new Promise((resolve) => handedOver.on('exit', resolve));
+      expect(await exited(launch(await within(link, 'the page to open a login link')))).toBe(0);
       await expect(page.getByText('You can return to the desktop application now')).toBeVisible();
       await expect
         .poll(() => otherDevices(email), { timeout: 20_000 })
