@@ -4,7 +4,8 @@ import { useShallow } from 'zustand/react/shallow';
 import { useAppStore } from '../../data/stores/appStore';
 import { useCurrentUser } from '../providers/useCurrentUser';
 import { DialogHost } from './DialogHost';
-import { frameGeometry, INSET_BOTTOM, INSET_TOP, SIDEBAR_WIDTH, VISIBLE_HEIGHT } from './layout';
+import { INSET_BOTTOM, INSET_TOP, SIDEBAR_WIDTH, VISIBLE_HEIGHT } from './layout';
+import { useFrameGeometry } from './useFrameGeometry';
 import { useScreenClasses } from './screenClasses';
 import { SidebarTab } from './SidebarTab';
 import { FrameWorkers, HeaderToolbar, SidebarContent } from './slots';
@@ -22,27 +23,14 @@ export function AppFrame({ children }: { children: ReactNode }) {
   const { t } = useTranslation();
   const screen = useScreenClasses();
   const { user, isLoading: userLoading, sessionActive } = useCurrentUser();
-  const state = useAppStore(
+  const geometry = useFrameGeometry();
+  const { sidebarOpen, setSidebarOpen, setHeaderHidden } = useAppStore(
     useShallow((store) => ({
       sidebarOpen: store.sidebarOpen,
-      headerHidden: store.headerHidden,
-      headerMenuOpen: store.headerMenuOpen,
-      headerOverflowDetected: store.headerOverflowDetected,
-      songSelected: store.selectedSong !== null,
-      bottomBarOpen: store.bottomBarOpen,
       setSidebarOpen: store.setSidebarOpen,
       setHeaderHidden: store.setHeaderHidden,
     })),
   );
-  const geometry = frameGeometry({
-    sidebarOpen: state.sidebarOpen,
-    headerHidden: state.headerHidden,
-    headerMenuOpen: state.headerMenuOpen,
-    headerOverflowDetected: state.headerOverflowDetected,
-    songSelected: state.songSelected,
-    bottomBarOpen: state.bottomBarOpen,
-    isSmallScreen: screen.isSmallScreen,
-  });
 
   useVisibleHeight();
   useSongsLoadingFlag(user?.uid);
@@ -50,12 +38,11 @@ export function AppFrame({ children }: { children: ReactNode }) {
     document.title = t('appTitle');
   }, [t]);
 
-  const { setSidebarOpen, setHeaderHidden } = state;
   const openBySwipe = useCallback(() => {
     setSidebarOpen(true);
     setHeaderHidden(false);
   }, [setSidebarOpen, setHeaderHidden]);
-  const dragProgress = useEdgeSwipe({ enabled: screen.isTouch && !state.sidebarOpen, onOpen: openBySwipe });
+  const dragProgress = useEdgeSwipe({ enabled: screen.isTouch && !sidebarOpen, onOpen: openBySwipe });
   const sidebarLeft = dragProgress === null ? geometry.sidebarLeft : -SIDEBAR_WIDTH * (1 - dragProgress);
 
   return (

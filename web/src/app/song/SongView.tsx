@@ -1,12 +1,11 @@
 import { useCallback, useEffect } from 'react';
-import { useShallow } from 'zustand/react/shallow';
 import { useSignedInUserId } from '../../data/lists/hooks';
 import { useAppStore, type SelectedSong } from '../../data/stores/appStore';
 import { ScrollingControls } from '../autoscroll/ScrollingControls';
 import { useAutoScroll } from '../autoscroll/useAutoScroll';
 import { useContentOverflows } from '../autoscroll/useContentOverflows';
-import { frameGeometry, INSET_BOTTOM, INSET_TOP, VISIBLE_HEIGHT } from '../frame/layout';
-import { useScreenClasses } from '../frame/screenClasses';
+import { INSET_BOTTOM, INSET_TOP, VISIBLE_HEIGHT } from '../frame/layout';
+import { useFrameGeometry } from '../frame/useFrameGeometry';
 import { useSongSwipe } from './navigation/useSongSwipe';
 import { useSongSwitcher } from './navigation/useSongSwitcher';
 import { DetailOverlay } from './overlay/DetailOverlay';
@@ -22,18 +21,7 @@ const SHEET_AREA_RESERVE_PX = 85;
 
 /** The least height of the sheet area: the visible height less insets, header and 85 px. */
 function useSheetAreaMinHeight(): string {
-  const { isSmallScreen } = useScreenClasses();
-  const frameState = useAppStore(
-    useShallow((state) => ({
-      sidebarOpen: state.sidebarOpen,
-      headerHidden: state.headerHidden,
-      headerMenuOpen: state.headerMenuOpen,
-      headerOverflowDetected: state.headerOverflowDetected,
-      songSelected: state.selectedSong !== null,
-      bottomBarOpen: state.bottomBarOpen,
-    })),
-  );
-  const { headerHeight } = frameGeometry({ ...frameState, isSmallScreen });
+  const { headerHeight } = useFrameGeometry();
   return `calc(${VISIBLE_HEIGHT} - ${INSET_TOP} - ${INSET_BOTTOM} - ${headerHeight}px - ${SHEET_AREA_RESERVE_PX}px)`;
 }
 
