@@ -24,7 +24,12 @@ function Form({ onSubmit, children }: { onSubmit: () => void; children: ReactNod
 function usePasswordFocus() {
   const ref = useRef<HTMLInputElement>(null);
   useEffect(() => {
-    const timer = window.setTimeout(() => ref.current?.focus(), PASSWORD_FOCUS_DELAY_MS);
+    const timer = window.setTimeout(() => {
+      const field = ref.current;
+      // Someone already typing in another field of the form keeps the focus (and the keys) there.
+      if (!field || field.form?.contains(document.activeElement)) return;
+      field.focus();
+    }, PASSWORD_FOCUS_DELAY_MS);
     return () => window.clearTimeout(timer);
   }, []);
   return ref;

@@ -2,6 +2,7 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { renderWithShell, t } from '../../app/testing/render';
 import { useNoticeStore } from '../../app/notices/noticeStore';
 import { useAppStore } from '../../data/stores/appStore';
+import { PASSWORD_FOCUS_DELAY_MS } from './AuthSteps';
 import { MultistepAuthFlow } from './MultistepAuthFlow';
 import type { AuthOperations } from './useAuthFlow';
 
@@ -142,6 +143,21 @@ describe('MultistepAuthFlow', () => {
     });
     expect(operations.checkEmail).not.toHaveBeenCalled();
     expect(useNoticeStore.getState().visible).toMatchObject([{ title: 'You are offline', color: 'red' }]);
+  });
+
+  it('focuses the password field shortly after the step opens, unless another field was entered first', async () => {
+    const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, PASSWORD_FOCUS_DELAY_MS + 50)));
+    renderFlow(fakeOperations());
+    await enterEmail();
+    await settle();
+    expect(screen.getByLabelText(t('auth.password'))).toHaveFocus();
+
+    fireEvent.click(screen.getByRole('button', { name: t('auth.notYou') }));
+    await enterEmail();
+    const confirmation = screen.getByLabelText(t('auth.confirmPassword'));
+    confirmation.focus();
+    await settle();
+    expect(confirmation).toHaveFocus();
   });
 
   it('"Not you?" goes back to the e-mail step keeping the address only', async () => {
