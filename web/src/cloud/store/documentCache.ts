@@ -18,6 +18,9 @@ const COMPACT_AFTER_ENTRIES = 100;
 /** ...and no change came for this long. */
 const COMPACT_WHEN_IDLE_MS = 2000;
 
+/** Documents stored per IndexedDB transaction. */
+const DOCUMENTS_PER_WRITE = 250;
+
 export class DocumentCache {
   private readonly collections = new Map<string, Map<string, CachedDocument>>();
   /** Every document in memory by path, for lookups without parsing the path. */
@@ -115,11 +118,16 @@ export class DocumentCache {
 
   private writeUnsaved(): void {
     if (this.unsaved.size === 0) return;
-    const batch = this.unsaved;
+    const batch = [...this.unsaved.values()];
     this.unsaved = new Map();
-    this.queue(() => this.database.writeDocuments(batch.values()), 'Saving documents to the device cache failed:');
+    // Storing a document costs the page a structured clone: a whole library in one go would
+    // keep the page from drawing it for half a second, so it goes in parts, a task each.
+    for (let start = 0; start < batch.length; start += DOCUMENTS_PER_WRITE) {
+      const part = batch.slice(start, start + DOCUMENTS_PER_WRITE);
+      this.queue(() => this.database.writeDocuments(part), 'Saving documents to the device cache failed:');
+    }
     const perCollection = new Map<string, number>();
-    for (const document of batch.values()) {
+    for (const document of batch) {
       perCollection.set(document.collection, (perCollection.get(document.collection) ?? 0) + 1);
     }
     for (const [collection, count] of perCollection) this.countJournalEntries(collection, count);
