@@ -49,15 +49,35 @@ export function useLibrary(): { songs: SongRecord[]; isLoading: boolean; updated
   return { songs: query.data ?? NO_SONGS, isLoading: query.isLoading, updatedAt: query.dataUpdatedAt };
 }
 
+let lastMappings: { playlists: PlaylistRecord[]; entries: (PlaylistSongs | undefined)[]; result: PlaylistMappings } | null = null;
+
+/**
+ * Builds the mappings of the playlists from their cached entries (in the same order), giving
+ * every caller the same object while nothing changed: the display list is shared between the
+ * components that need it only while its inputs are the same objects.
+ */
+function sharedPlaylistMappings(playlists: PlaylistRecord[], entries: (PlaylistSongs | undefined)[]): PlaylistMappings {
+  const last = lastMappings;
+  if (
+    last !== null &&
+    last.playlists === playlists &&
+    last.entries.length === entries.length &&
+    last.entries.every((entry, index) => entry === entries[index])
+  ) {
+    return last.result;
+  }
+  const byId = new Map(playlists.map((playlist, index) => [playlist.id, entries[index]]));
+  const result = buildPlaylistMappings(playlists, (playlistId) => byId.get(playlistId));
+  lastMappings = { playlists, entries, result };
+  return result;
+}
+
 /** The listed playlists and their mappings from the cached entries. */
 export function usePlaylistMappings(): { playlists: PlaylistRecord[]; mappings: PlaylistMappings } {
   const userId = useSignedInUserId();
   const playlists = usePlaylists(userId).data;
   const combine = useCallback(
-    (results: { data?: PlaylistSongs }[]) => {
-      const byId = new Map(playlists.map((playlist, index) => [playlist.id, results[index]?.data]));
-      return buildPlaylistMappings(playlists, (playlistId) => byId.get(playlistId));
-    },
+    (results: { data?: PlaylistSongs }[]) => sharedPlaylistMappings(playlists, results.map((result) => result.data)),
     [playlists],
   );
   const mappings = useQueries({
