@@ -18,7 +18,9 @@ std::optional<std::string_view> referenceName(std::string_view name) {
 
 class BlockBuilder {
  public:
-  explicit BlockBuilder(std::span<const std::string_view> lines) : lines_(lines) {}
+  explicit BlockBuilder(std::span<const std::string_view> lines) : lines_(lines) {
+    blocks_.reserve(lines.size() / 4 + 1);  // a guess: blocks are rarely shorter than four lines
+  }
 
   std::vector<BlockDraft> build() && {
     for (std::size_t i = 0; i < lines_.size(); ++i) {

@@ -1,30 +1,20 @@
 // One lyric line: its bracketed chords taken out and placed on the characters they stand on.
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "sheet/parse_steps.h"
 #include "sheet/utf8.h"
+#include "sheet/word_scan.h"
 
 namespace zorvane::sheet {
 
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-
-// The top bit of every byte of `word` that is `byte`; the lowest one set is always right.
-std::uint64_t bytesEqual(std::uint64_t word, char byte) {
-  const std::uint64_t diff = word ^ (kOnes * static_cast<unsigned char>(byte));
-  return (diff - kOnes) & ~diff & kHighs;
-}
-
 // How many of the lowest `count` bytes of `word` start a code point.
 std::size_t codePointsIn(std::uint64_t word, std::size_t count) {
   const std::uint64_t kept = count == 8 ? ~0ULL : (1ULL << (8 * count)) - 1;
-  const std::uint64_t continuations = ((word & ~(word << 1)) & kHighs & kept) >> 7;
-  return count - static_cast<std::size_t>((continuations * kOnes) >> 56);
+  return count - countMarks(markContinuations(word) & kept);
 }
 
 }  // namespace
@@ -42,12 +32,9 @@ void splitChordChars(std::string_view line, std::string& lyrics,
   while (i < line.size()) {
     // Plain characters ("]" included) go to the lyrics as they are, eight at a time.
     if (i + 8 <= line.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, line.data() + i, 8);
+      const std::uint64_t word = loadWord(line.data() + i);
       std::memcpy(out + written, &word, 8);
-      const std::uint64_t opens = bytesEqual(word, '[');
-      const std::size_t plain =
-          opens == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(opens)) / 8;
+      const std::size_t plain = firstMarked(markBytes(word, '['));
       written += plain;
       lyricLength += codePointsIn(word, plain);
       i += plain;
@@ -62,12 +49,10 @@ void splitChordChars(std::string_view line, std::string& lyrics,
     std::size_t close = i + 1;
     std::uint64_t closes = 0;
     if (close + 8 <= line.size()) {  // chord names are short: most end within the next word
-      std::uint64_t word;
-      std::memcpy(&word, line.data() + close, 8);
-      closes = bytesEqual(word, ']');
+      closes = markBytes(loadWord(line.data() + close), ']');
     }
     if (closes != 0) {
-      close += static_cast<std::size_t>(std::countr_zero(closes)) / 8;
+      close += firstMarked(closes);
     } else {
       while (close < line.size() && line[close] != ']') ++close;
     }

@@ -1,10 +1,12 @@
 // The transposition step of the parser, with the sheet's list of distinct chord names.
 
+#include <bit>
 #include <cstdint>
 #include <forward_list>
 
 #include "sheet/chord.h"
 #include "sheet/parse_steps.h"
+#include "sheet/word_scan.h"
 
 namespace zorvane::sheet {
 namespace {
@@ -22,8 +24,10 @@ class NameTable {
     for (std::size_t at = slotOf(hash);; at = (at + 1) & (slots_.size() - 1)) {
       const std::uint32_t entry = slots_[at];
       if (entry == kEmpty) return nullptr;
-      if (entries_[entry].hash == hash && sameName(entries_[entry].name, name))
-        return &entries_[entry].value;
+      const Entry& candidate = entries_[entry];
+      if (candidate.hash == hash && candidate.name.size() == name.size() &&
+          (name.size() <= 8 || candidate.name == name))
+        return &candidate.value;
     }
   }
 
@@ -47,26 +51,19 @@ class NameTable {
     Value value;
   };
 
-  // A byte loop: chord names are a few bytes long, shorter than a library comparison pays off
-  // for, and equal names often are the very same text.
-  static bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    if (a.data() == b.data()) return true;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != b[i]) return false;
-    }
-    return true;
-  }
-
-  // FNV-1a: chord names are a few bytes long.
+  // A name of at most 8 bytes (as chord names are) is its own hash, so that equal hashes of
+  // equal-length names mean equal names; longer ones take FNV-1a.
   static std::uint64_t hashOf(std::string_view name) {
+    if (name.size() <= 8) return packShort(name);
     std::uint64_t hash = 0xCBF29CE484222325ULL;
     for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
     return hash;
   }
 
   std::size_t slotOf(std::uint64_t hash) const {
-    return (hash ^ (hash >> 32)) & (slots_.size() - 1);
+    // Fibonacci hashing: the top bits of the product, which every byte of the hash reaches.
+    const std::uint64_t mixed = hash * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(mixed >> std::countl_zero(std::uint64_t{slots_.size() - 1}));
   }
 
   void place(std::uint32_t entry) {

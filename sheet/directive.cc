@@ -40,8 +40,9 @@ Directive makeDirective(std::string_view writtenName, std::optional<std::string_
   directive.isStart = name.find("start_") != std::string_view::npos;
   directive.isEnd = name.find("end_") != std::string_view::npos;
   directive.directive = name;
-  eraseFirst(directive.directive, "start_of_");
-  eraseFirst(directive.directive, "end_of_");
+  // Neither part can be there (even once the first is cut out) without "start_" or "end_".
+  if (directive.isStart) eraseFirst(directive.directive, "start_of_");
+  if (directive.isStart || directive.isEnd) eraseFirst(directive.directive, "end_of_");
   directive.value = value;
   return directive;
 }

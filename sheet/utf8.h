@@ -6,10 +6,10 @@
 #define ZORVANE_SHEET_UTF8_H_
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "sheet/word_scan.h"
 
 namespace zorvane::sheet {
 
@@ -23,20 +23,12 @@ std::string toValidUtf8(std::string_view text);
 /// The number of code points in `text`, which must be valid UTF-8. Inline: it counts chord
 /// names of a few bytes far more often than long texts.
 inline std::size_t countCodePoints(std::string_view text) {
-  // Every byte but a continuation byte (10xxxxxx) starts a code point; eight bytes at a time.
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  // Every byte but a continuation byte starts a code point; eight bytes at a time.
   std::size_t continuations = 0;
   std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    // One bit per continuation byte, at the bottom of its byte; the multiplication sums the
-    // bytes into the top one (at most 8, so nothing carries over).
-    const std::uint64_t marks = ((word & ~(word << 1)) & kHighs) >> 7;
-    continuations += static_cast<std::size_t>((marks * 0x0101010101010101ULL) >> 56);
-  }
-  for (; i < text.size(); ++i)
-    continuations += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+  for (; i + 8 <= text.size(); i += 8)
+    continuations += countMarks(markContinuations(loadWord(text.data() + i)));
+  if (i < text.size()) continuations += countMarks(markContinuations(packShort(text.substr(i))));
   return text.size() - continuations;
 }
 
