@@ -2,22 +2,12 @@ import { chromium, type Browser, type BrowserContext, type Page } from 'playwrig
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { CHROMIUM_ARGS, CHROMIUM_EXECUTABLE } from './chromium.mjs';
 
 /** Address of the server under test. */
 export const ADDRESS = process.env.ZORVANE_E2E_ADDRESS ?? 'http://127.0.0.1:8080';
 /** Where screenshots are kept. */
 export const ARTIFACTS = process.env.ZORVANE_E2E_ARTIFACTS ?? path.resolve(__dirname, '../../test-artifacts');
-
-const CHROMIUM_ARGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
 
 /** A persistent Chromium profile in a fresh user-data directory, closed and removed by `close`. */
 export interface BrowserSession {
@@ -30,7 +20,7 @@ export interface BrowserSession {
 export async function openBrowser(options: { locale?: string; width?: number; height?: number } = {}): Promise<BrowserSession> {
   const userDataDir = mkdtempSync(path.join(tmpdir(), 'zorvane-e2e-'));
   const context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath: '/usr/bin/chromium',
+    executablePath: CHROMIUM_EXECUTABLE,
     args: CHROMIUM_ARGS,
     locale: options.locale ?? 'en-US',
     viewport: { width: options.width ?? 1280, height: options.height ?? 860 },
