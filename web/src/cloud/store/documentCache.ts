@@ -9,7 +9,7 @@
  * answer cannot bring it back.
  */
 import { jsonEqual } from './jsonValue';
-import { isNewer, type CachedDocument, type LocalDatabase } from './localDatabase';
+import { isNewer, keepNewer, type CachedDocument, type LocalDatabase } from './localDatabase';
 import { parseDocumentPath } from './paths';
 import type { DocumentData } from './types';
 
@@ -41,10 +41,7 @@ export class DocumentCache {
       load = this.database.documentsOf(collection).then(
         ({ snapshot, journal }) => {
           const stored = new Map<string, CachedDocument>();
-          for (const document of [...snapshot, ...journal]) {
-            const kept = stored.get(document.path);
-            if (!kept || !isNewer(kept.updateTime, document.updateTime)) stored.set(document.path, document);
-          }
+          for (const document of [...snapshot, ...journal]) keepNewer(stored, document);
           // Memory is never older than IndexedDB: what is already in memory stays.
           for (const [path, document] of stored) if (!this.byPath.has(path)) this.remember(document);
           this.countJournalEntries(collection, journal.length);

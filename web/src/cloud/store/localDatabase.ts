@@ -47,6 +47,12 @@ export function isNewer(a: string | null, b: string | null): boolean {
   return a !== null && b !== null && a > b;
 }
 
+/** Puts a document state into `byPath` unless that already holds a newer state of it. */
+export function keepNewer(byPath: Map<string, CachedDocument>, document: CachedDocument): void {
+  const kept = byPath.get(document.path);
+  if (!kept || !isNewer(kept.updateTime, document.updateTime)) byPath.set(document.path, document);
+}
+
 function parseSnapshot(collection: string, record: SnapshotRecord | undefined): CachedDocument[] {
   if (!record) return [];
   try {
@@ -119,8 +125,7 @@ export class LocalDatabase {
       journalRequest.onsuccess = () => {
         const merged = new Map(parseSnapshot(collection, snapshotRequest.result).map((doc) => [doc.path, doc]));
         for (const entry of journalRequest.result as CachedDocument[]) {
-          const kept = merged.get(entry.path);
-          if (!kept || !isNewer(kept.updateTime, entry.updateTime)) merged.set(entry.path, entry);
+          keepNewer(merged, entry);
           journalStore.delete(entry.path);
         }
         snapshots.put(serializeSnapshot(collection, merged.values()));
