@@ -7,7 +7,7 @@
 import { CloudError } from '../errors';
 import type { Connection } from './connection';
 import type { PendingQueue } from './pendingQueue';
-import type { WireError } from './wire';
+import type { ClientMessage, WireError } from './wire';
 
 /** Server codes after which the same commit may succeed later. */
 const PASSING_FAILURES = new Set(['unauthenticated', 'resource-exhausted', 'internal', 'unavailable', 'aborted']);
@@ -15,6 +15,13 @@ const FIRST_RETRY_MS = 1000;
 const MAX_RETRY_MS = 30_000;
 /** The server closes the connection on a message larger than this; such a commit can never go. */
 export const MAX_MESSAGE_BYTES = 16 * 1024 * 1024;
+
+const encoder = new TextEncoder();
+
+/** Whether a message text is larger in UTF-8 than the server takes (a UTF-16 unit is at most 3 bytes). */
+function exceedsMessageLimit(text: string): boolean {
+  return text.length * 3 > MAX_MESSAGE_BYTES && encoder.encode(text).length > MAX_MESSAGE_BYTES;
+}
 
 export interface CommitOutcomes {
   committed(writeId: string, commitTime: string): void;
@@ -54,8 +61,8 @@ export class CommitPipeline {
     const next = pending.commitsOf(uid)[0];
     if (!next) return;
     const messageId = nextMessageId();
-    const message = { t: 'commit' as const, id: messageId, writes: next.writes, writeId: next.writeId };
-    if (new TextEncoder().encode(JSON.stringify(message)).length > MAX_MESSAGE_BYTES) {
+    const text = JSON.stringify({ t: 'commit', id: messageId, writes: next.writes, writeId: next.writeId } satisfies ClientMessage);
+    if (exceedsMessageLimit(text)) {
       this.options.outcomes.rejected(
         next.writeId,
         new CloudError('invalid-argument', 'The commit is larger than the server accepts in one message.'),
@@ -63,7 +70,7 @@ export class CommitPipeline {
       this.pump();
       return;
     }
-    if (connection.send(message)) this.inFlight = { writeId: next.writeId, messageId };
+    if (connection.sendText(text)) this.inFlight = { writeId: next.writeId, messageId };
   }
 
   /** Handles a "committed" answer; answers whether it belonged to this pipeline. */

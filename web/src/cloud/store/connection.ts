@@ -107,8 +107,13 @@ export class Connection {
 
   /** Sends a message on the open connection; answers false when there is none. */
   send(message: ClientMessage): boolean {
+    return this.sendText(JSON.stringify(message));
+  }
+
+  /** Sends a message already written as JSON (by a caller that had to measure it). */
+  sendText(text: string): boolean {
     if (this.currentState !== 'open' || !this.socket || this.socket.readyState !== OPEN) return false;
-    this.socket.send(JSON.stringify(message));
+    this.socket.send(text);
     return true;
   }
 
