@@ -1,7 +1,8 @@
 #include "sheet/utf8.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "sheet/word_scan.h"
 
 namespace zorvane::sheet {
 namespace {
@@ -12,12 +13,7 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 // Eight bytes at a time: song text is mostly ASCII.
 std::size_t skipAscii(std::string_view text, std::size_t from) {
   std::size_t i = from;
-  while (i + 8 <= text.size()) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if (word & 0x8080808080808080ULL) break;
-    i += 8;
-  }
+  while (i + 8 <= text.size() && (loadWord(text.data() + i) & kWordHighs) == 0) i += 8;
   while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
   return i;
 }
@@ -60,10 +56,10 @@ std::size_t wellFormedLength(std::string_view text, std::size_t at, std::size_t*
 }  // namespace
 
 bool isValidUtf8(std::string_view text) {
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  constexpr std::size_t kIllFormed = std::string_view::npos;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   // Checks sequences one by one from `from` up to `end` (or past it, to finish the last one);
-  // where they end, or 0 when one is ill-formed.
+  // where they end, or kIllFormed when one is ill-formed.
   const auto checkSequences = [&](std::size_t from, std::size_t end) -> std::size_t {
     std::size_t subpart = 0;
     while (from < end) {
@@ -72,7 +68,7 @@ bool isValidUtf8(std::string_view text) {
         continue;
       }
       const std::size_t length = wellFormedLength(text, from, &subpart);
-      if (length == 0) return 0;
+      if (length == 0) return kIllFormed;
       from += length;
     }
     return from;
@@ -84,18 +80,17 @@ bool isValidUtf8(std::string_view text) {
   std::size_t i = 0;
   bool pendingLead = false;  // the byte before i is a two-byte lead still missing its continuation
   while (i + 8 <= text.size()) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    const std::uint64_t high = word & kHighs;
+    const std::uint64_t word = loadWord(text.data() + i);
+    const std::uint64_t high = word & kWordHighs;
     if (high == 0 && !pendingLead) {
       i += 8;
       continue;
     }
     // The top bit of each byte flags it: 10xxxxxx continuation, 110xxxxx a lead of two bytes
     // (C2 and up: C0 and C1 would be overlong).
-    const std::uint64_t continuation = high & ~(word << 1);
+    const std::uint64_t continuation = markContinuations(word);
     const std::uint64_t notOverlong =
-        ((word & 0x1E1E1E1E1E1E1E1EULL) + 0x7F7F7F7F7F7F7F7FULL) & kHighs;
+        ((word & 0x1E1E1E1E1E1E1E1EULL) + 0x7F7F7F7F7F7F7F7FULL) & kWordHighs;
     const std::uint64_t lead = high & (word << 1) & ~(word << 2) & notOverlong;
     if ((high & ~continuation & ~lead) == 0) {
       if (continuation != ((lead << 8) | (pendingLead ? 0x80 : 0))) return false;
@@ -104,11 +99,11 @@ bool isValidUtf8(std::string_view text) {
       continue;
     }
     const std::size_t end = checkSequences(pendingLead ? i - 1 : i, i + 8);
-    if (end == 0) return false;
+    if (end == kIllFormed) return false;
     i = end;
     pendingLead = false;
   }
-  return checkSequences(pendingLead ? i - 1 : i, text.size()) != 0 || text.empty();
+  return checkSequences(pendingLead ? i - 1 : i, text.size()) != kIllFormed;
 }
 
 std::string toValidUtf8(std::string_view text) {
