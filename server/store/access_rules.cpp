@@ -117,4 +117,11 @@ ReadScope readScope(const Caller& caller, std::string_view collection) {
   return scope;
 }
 
+std::optional<model::Filter> withinScope(const std::optional<model::Filter>& filter,
+                                         const ReadScope& scope) {
+  if (!scope.filter || (filter && filter->sameAs(*scope.filter))) return filter;
+  if (!filter) return scope.filter;
+  return model::Filter::all({*filter, *scope.filter});
+}
+
 }  // namespace zorvane::store

@@ -43,5 +43,9 @@ struct ReadScope {
   std::string idPrefix;                  // and have ids beginning with this
 };
 ReadScope readScope(const Caller& caller, std::string_view collection);
+// `filter` narrowed to the scope: both joined, or whichever there is. The scope's filter is left
+// out when it is `filter` itself, as it is when a client asks for exactly what it may read.
+std::optional<model::Filter> withinScope(const std::optional<model::Filter>& filter,
+                                         const ReadScope& scope);
 
 }  // namespace zorvane::store

@@ -35,17 +35,8 @@ std::vector<storage::StoredDocument> evaluate(storage::Storage& storage, const C
   }
   ReadScope scope = readScope(caller, target.collection);
   if (scope.nothing) return {};
-  std::vector<model::Filter> conditions;
-  if (target.filter) conditions.push_back(*target.filter);
-  // Clients usually ask for exactly what they may read: then one condition does.
-  if (scope.filter && !(target.filter && target.filter->sameAs(*scope.filter))) {
-    conditions.push_back(*scope.filter);
-  }
-  storage::Query query{target.collection, std::nullopt, scope.idPrefix};
-  if (conditions.size() == 1) query.filter = conditions.front();
-  if (conditions.size() == 2) query.filter = model::Filter::all(std::move(conditions));
-
-  auto documents = storage.query(query);
+  auto documents =
+      storage.query({target.collection, withinScope(target.filter, scope), scope.idPrefix});
   // The read scope's filter was applied by the query; what is left to check depends on the path.
   std::erase_if(documents, [&](const storage::StoredDocument& document) {
     return readAccess(caller, document.path) == ReadAccess::never;

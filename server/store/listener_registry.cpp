@@ -150,12 +150,10 @@ void ListenerRegistry::index(Listener& listener) {
   auto& bucket = byCollection_[target.collection];
   if (!bucket) bucket = std::make_unique<CollectionListeners>();
 
-  std::vector<model::Filter> conditions;
-  if (target.filter) conditions.push_back(*target.filter);
-  ReadScope scope = readScope(listener.connection->caller, target.collection);
-  if (scope.filter) conditions.push_back(*scope.filter);
+  const auto condition =
+      withinScope(target.filter, readScope(listener.connection->caller, target.collection));
   std::optional<std::vector<model::IndexTerm>> terms;
-  if (!conditions.empty()) terms = requiredTerms(model::Filter::all(std::move(conditions)));
+  if (condition) terms = requiredTerms(*condition);
 
   listener.termKeys.clear();
   if (!terms) {
