@@ -74,7 +74,11 @@ void DocumentStore::query(const Caller& caller, const std::string& collection,
   requireKnownCollection(collection);
   const auto documents = evaluate(storage_, caller, {std::nullopt, collection, filter});
   std::size_t size = out.size() + 2;
-  for (const auto& document : documents) size += document.data.size() + 2 * document.path.text().size() + 96;
+  // Each document writes its data, its path and its id again, and about 96 bytes of fields.
+  for (const auto& document : documents) {
+    const auto& path = document.path;
+    size += document.data.size() + path.collection.size() + 2 * path.id.size() + 96;
+  }
   out.reserve(size);
   out += '[';
   for (std::size_t i = 0; i < documents.size(); ++i) {
