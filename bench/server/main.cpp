@@ -82,10 +82,22 @@ json::object song(const std::string& uid, const std::string& songId, std::int64_
           {"sent", sent}};
 }
 
+// The body of a commit that sets one document.
+std::string setDocument(const std::string& path, json::object data) {
+  json::object write{{"op", "set"}, {"path", path}, {"data", std::move(data)}};
+  return json::serialize(json::object{{"writes", json::array{std::move(write)}}});
+}
+
 std::string setSong(const std::string& uid, const std::string& songId, std::int64_t sent) {
-  json::object write{{"op", "set"}, {"path", "userSongs/" + uid + ":" + songId},
-                     {"data", song(uid, songId, sent)}};
-  return json::serialize(json::object{{"writes", json::array{write}}});
+  return setDocument("userSongs/" + uid + ":" + songId, song(uid, songId, sent));
+}
+
+// The songs a user may read: their own and those shared with them.
+json::value ownOrSharedSongs(const std::string& uid) {
+  return json::parse(
+      R"({"type":"or","filters":[{"type":"where","fieldPath":"userId","opStr":"==","value":")" + uid +
+      R"("},{"type":"where","fieldPath":"shareUserIds","opStr":"array-contains","value":")" + uid +
+      R"("}]})");
 }
 
 // Stores `count` songs of the user in commits of 500.
@@ -153,9 +165,7 @@ void commitThroughput(const std::string& binary, const std::filesystem::path& sc
 std::vector<double> fanOut(BenchServer& server, const User& host, std::size_t listeners,
                            std::size_t* idleRss = nullptr) {
   const std::string path = "sessions/" + host.uid;
-  post(server.port(), "/v1/store/commit",
-       json::serialize(json::object{{"writes", json::array{json::object{
-           {"op", "set"}, {"path", path}, {"data", {{"title", "Warm-up"}, {"sent", 0}}}}}}}),
+  post(server.port(), "/v1/store/commit", setDocument(path, {{"title", "Warm-up"}, {"sent", 0}}),
        host.token);
   std::vector<ListenerSwarm::Listener> specs(
       listeners, {"", json::serialize(json::object{{"t", "listen"}, {"id", 1}, {"path", path}})});
@@ -171,10 +181,7 @@ std::vector<double> fanOut(BenchServer& server, const User& host, std::size_t li
     const json::object data{{"sessionName", "bench"}, {"title", "Song " + std::to_string(i)},
                             {"author", "Band"}, {"transpose", 0},
                             {"content", "[C]Verse [G]line [Am]of the [F]song"}, {"sent", nowNanos()}};
-    post(server.port(), "/v1/store/commit",
-         json::serialize(json::object{{"writes", json::array{json::object{
-             {"op", "set"}, {"path", path}, {"data", data}}}}}),
-         host.token);
+    post(server.port(), "/v1/store/commit", setDocument(path, data), host.token);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (swarm.snapshotsReceived() < listeners * i && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(1ms);
@@ -221,13 +228,9 @@ std::vector<double> ownSongs(BenchServer& server, const std::vector<User>& users
                              std::uint64_t* commits) {
   std::vector<ListenerSwarm::Listener> specs;
   for (const auto& user : users) {
-    const json::value filter = json::parse(
-        R"({"type":"or","filters":[{"type":"where","fieldPath":"userId","opStr":"==","value":")" +
-        user.uid + R"("},{"type":"where","fieldPath":"shareUserIds","opStr":"array-contains","value":")" +
-        user.uid + R"("}]})");
     specs.push_back({json::serialize(json::object{{"t", "auth"}, {"idToken", user.token}}),
                      json::serialize(json::object{{"t", "listen"}, {"id", 1}, {"collection", "userSongs"},
-                                                  {"where", filter}})});
+                                                  {"where", ownOrSharedSongs(user.uid)}})});
   }
   ListenerSwarm swarm(server.port(), std::move(specs));
   swarm.connectAll();
@@ -287,11 +290,8 @@ void libraryQuery(const std::string& binary, const std::filesystem::path& scratc
   const auto users = makeUsers(server, 41);
   seedSongs(server.port(), users[0], 5000);
   for (std::size_t i = 1; i < users.size(); ++i) seedSongs(server.port(), users[i], 500);
-  const std::string body = json::serialize(json::object{
-      {"collection", "userSongs"},
-      {"where", json::parse(R"({"type":"or","filters":[{"type":"where","fieldPath":"userId","opStr":"==","value":")" +
-                            users[0].uid + R"("},{"type":"where","fieldPath":"shareUserIds","opStr":"array-contains","value":")" +
-                            users[0].uid + R"("}]})")}});
+  const std::string body = json::serialize(
+      json::object{{"collection", "userSongs"}, {"where", ownOrSharedSongs(users[0].uid)}});
   std::vector<double> times;
   std::size_t bytes = 0;
   for (int round = 0; round < 30; ++round) {
