@@ -8,10 +8,9 @@ import { expect, test, type Page } from '@playwright/test';
 import path from 'node:path';
 import { freshEmail, openBrowser } from '../../tests/e2e/browser';
 import { signIn } from '../../tests/e2e/signIn';
-import { commit, signUp, songWrite, type Account, type Write } from '../../tests/e2e/storeApi';
+import { commitAll, signUp, songWrite, type Account, type Write } from '../../tests/e2e/storeApi';
 
 const LIBRARY_SIZE = 10_000;
-const COMMIT_SIZE = 500;
 const WARM_RUNS = 10;
 const GOAL_MS = 50;
 /** A sheet that has not been measured by then counts as a failure, not as a figure. */
@@ -47,7 +46,7 @@ async function seedLibrary(account: Account): Promise<void> {
   for (let index = writes.length; index < LIBRARY_SIZE; index++) {
     writes.push(songWrite(account, `song-${index}`, { title: `Song ${index}`, author: `Author ${index % 300}` }));
   }
-  for (let start = 0; start < writes.length; start += COMMIT_SIZE) await commit(account, writes.slice(start, start + COMMIT_SIZE));
+  await commitAll(account, writes);
 }
 
 /**
