@@ -58,6 +58,19 @@ class JsonWriter {
 
   JsonWriter& boolean(bool value) { return raw(value ? "true" : "false"); }
 
+  // Writes each of `items` with `write`, with commas between them (the brackets are the
+  // caller's).
+  template <typename Items, typename Write>
+  JsonWriter& list(const Items& items, Write write) {
+    bool first = true;
+    for (const auto& item : items) {
+      if (!first) raw(",");
+      write(item);
+      first = false;
+    }
+    return *this;
+  }
+
   std::string take() && { return std::move(out_); }
 
  private:
@@ -97,28 +110,21 @@ class JsonWriter {
 };
 
 void writeLine(JsonWriter& json, const SheetLine& line) {
-  json.raw("{\"chords\":[");
-  bool first = true;
-  for (const ChordPlacement& placement : line.chords) {
-    json.raw(first ? "{\"chord\":" : ",{\"chord\":").string(placement.chord);
+  json.raw("{\"chords\":[").list(line.chords, [&json](const ChordPlacement& placement) {
+    json.raw("{\"chord\":").string(placement.chord);
     json.raw(",\"position\":").number(placement.position);
     json.raw(",\"offset\":").number(placement.offset);
     json.raw(",\"offsetDebt\":").number(placement.offsetDebt).raw("}");
-    first = false;
-  }
+  });
   json.raw("],\"lyrics\":").string(line.lyrics).raw("}");
 }
 
 void writeBlock(JsonWriter& json, const ContentBlock& block) {
   json.raw("{\"type\":").string(block.type);
   json.raw(",\"value\":").nullableString(block.value);
-  json.raw(",\"content\":[");
-  bool first = true;
-  for (const SheetLine& line : block.content) {
-    if (!first) json.raw(",");
+  json.raw(",\"content\":[").list(block.content, [&json](const SheetLine& line) {
     writeLine(json, line);
-    first = false;
-  }
+  });
   json.raw("]}");
 }
 
@@ -150,18 +156,13 @@ std::size_t estimatedSize(const ParsedSheet& sheet) {
 
 std::string toJson(const ParsedSheet& sheet) {
   JsonWriter json(estimatedSize(sheet));
-  json.raw("{\"parameters\":[],\"blocks\":[");
-  const auto blocks = sheet.blocks();
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (i > 0) json.raw(",");
-    std::visit([&json](const auto& block) { writeBlock(json, block); }, blocks[i]);
-  }
-  json.raw("],\"chords\":[");
-  const auto chords = sheet.chords();
-  for (std::size_t i = 0; i < chords.size(); ++i) {
-    if (i > 0) json.raw(",");
-    json.string(chords[i]);
-  }
+  json.raw("{\"parameters\":[],\"blocks\":[")
+      .list(sheet.blocks(), [&json](const SheetBlock& block) {
+        std::visit([&json](const auto& shape) { writeBlock(json, shape); }, block);
+      });
+  json.raw("],\"chords\":[").list(sheet.chords(), [&json](std::string_view chord) {
+    json.string(chord);
+  });
   json.raw("],\"containsHeader\":").boolean(sheet.containsHeader()).raw("}");
   return std::move(json).take();
 }
