@@ -10,6 +10,7 @@
 #include "auth/sqlite_account_storage.h"
 #include "core/api_error.h"
 #include "core/time.h"
+#include "storage/sqlite.h"
 #include "storage/sqlite_storage.h"
 #include "store/document_store.h"
 #include "store/snapshot_messages.h"
@@ -138,29 +139,12 @@ int backup(const DataDirectory& directory, const std::string& destination, std::
     err << "backup: " << destination << " exists; choose a new file\n";
     return 1;
   }
-  sqlite3* source = nullptr;
-  sqlite3* target = nullptr;
-  int code = sqlite3_open_v2(directory.database().c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
-  if (code == SQLITE_OK) code = sqlite3_open(destination.c_str(), &target);
-  if (code == SQLITE_OK) {
-    sqlite3_busy_timeout(source, 10000);
-    sqlite3_backup* copy = sqlite3_backup_init(target, "main", source, "main");
-    if (copy) {
-      // In WAL mode the copy reads one snapshot while the server goes on committing.
-      do {
-        code = sqlite3_backup_step(copy, -1);
-      } while (code == SQLITE_BUSY || code == SQLITE_LOCKED);
-      const int finished = sqlite3_backup_finish(copy);
-      code = code == SQLITE_DONE ? finished : code;
-    } else {
-      code = sqlite3_errcode(target);
-    }
-  }
-  const std::string message = sqlite3_errstr(code);
-  sqlite3_close(target);
-  sqlite3_close(source);
-  if (code != SQLITE_OK) {
-    err << "backup: " << message << "\n";
+  try {
+    using storage::sqlite::Connection;
+    Connection source(directory.database(), Connection::Mode::readOnly);
+    source.backupTo(destination);
+  } catch (const storage::sqlite::Error& error) {
+    err << "backup: " << sqlite3_errstr(error.code()) << "\n";
     std::filesystem::remove(destination);
     return 1;
   }

@@ -80,6 +80,19 @@ Connection::~Connection() {
   sqlite3_close(db_);
 }
 
+void Connection::backupTo(const std::string& file) {
+  Connection target(file, Mode::readWrite);
+  sqlite3_backup* copy = sqlite3_backup_init(target.db_, "main", db_, "main");
+  if (!copy) fail(target.db_, sqlite3_errcode(target.db_));
+  int code;
+  do {
+    code = sqlite3_backup_step(copy, -1);
+  } while (code == SQLITE_BUSY || code == SQLITE_LOCKED);
+  const int finished = sqlite3_backup_finish(copy);
+  if (code != SQLITE_DONE) fail(nullptr, code);
+  if (finished != SQLITE_OK) fail(nullptr, finished);
+}
+
 Statement Connection::prepare(const std::string& sql) {
   auto found = cache_.find(sql);
   if (found == cache_.end()) {

@@ -71,6 +71,9 @@ class Connection {
   // A statement prepared for one use (SQL that varies, such as compiled filters).
   Statement prepareOnce(const std::string& sql);
   void execute(const std::string& sql);
+  // Copies the whole database into a new database `file` (SQLite's online backup: in WAL mode it
+  // reads one snapshot while other connections go on committing). Throws Error.
+  void backupTo(const std::string& file);
 
   std::int64_t lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
   int changes() const { return sqlite3_changes(db_); }
