@@ -45,6 +45,15 @@ function libraryWrites(account: Account): Write[] {
   );
 }
 
+/** What installArrivalMarks leaves on the page's window for the measurements that follow. */
+interface ListBenchPage {
+  listBench: { libraryAt: number; rowsPaintedAt: number; deliveredAt: number; snapshotAt: number; lastMessageAt: number; watchText: string };
+  /** Calls `then` once the next frame has been painted. */
+  afterPaint: (then: () => void) => void;
+  /** When the list area's library list reached the interface, in page milliseconds. */
+  libraryDeliveredAt: () => number;
+}
+
 /**
  * Marks, in the page, when the library arrives (the answer of the songs query fully received, or
  * the first large songs snapshot), when a watched text arrives in a snapshot, and when the first
@@ -52,16 +61,17 @@ function libraryWrites(account: Account): Write[] {
  */
 function installArrivalMarks(): void {
   const marks = { libraryAt: 0, rowsPaintedAt: 0, deliveredAt: 0, snapshotAt: 0, lastMessageAt: 0, watchText: '' };
-  (window as unknown as { listBench: typeof marks }).listBench = marks;
   // The list area carries the time (epoch milliseconds) its library list reached the interface.
-  const deliveredAt = () =>
+  const libraryDeliveredAt = () =>
     Number(document.querySelector('[data-sidebar-scroll]')?.getAttribute('data-library-updated-at')) - performance.timeOrigin;
+  // A message posted in the frame callback arrives once that frame has been painted.
   const afterPaint = (then: () => void) =>
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
-      channel.port1.onmessage = then;
+      channel.port1.onmessage = () => then();
       channel.port2.postMessage(0);
     });
+  Object.assign(window, { listBench: marks, afterPaint, libraryDeliveredAt } satisfies ListBenchPage);
   const nativeFetch = window.fetch.bind(window);
   window.fetch = async (input, init) => {
     const response = await nativeFetch(input, init);
@@ -90,7 +100,7 @@ function installArrivalMarks(): void {
     observer.disconnect();
     afterPaint(() => {
       marks.rowsPaintedAt = performance.now();
-      marks.deliveredAt = deliveredAt();
+      marks.deliveredAt = libraryDeliveredAt();
     });
   });
   document.addEventListener('DOMContentLoaded', () => observer.observe(document.body, { childList: true, subtree: true }));
@@ -106,7 +116,7 @@ interface Timing {
 /** How long after a snapshot carrying `text` a sidebar row showing it is painted. */
 async function timeLiveUpdate(page: Page, text: string, write: () => Promise<void>): Promise<Timing> {
   await page.evaluate((watched) => {
-    const state = window as unknown as { listBench: { snapshotAt: number; watchText: string }; liveDone: Promise<Timing> };
+    const state = window as unknown as ListBenchPage & { liveDone: Promise<Timing> };
     state.listBench.watchText = watched;
     state.listBench.snapshotAt = 0;
     state.liveDone = new Promise<Timing>((resolve, reject) => {
@@ -115,14 +125,9 @@ async function timeLiveUpdate(page: Page, text: string, write: () => Promise<voi
       const observer = new MutationObserver(() => {
         if (!area.textContent?.includes(watched)) return;
         observer.disconnect();
-        requestAnimationFrame(() => {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => {
-            const paintedAt = performance.now();
-            const deliveredAt = Number(area.getAttribute('data-library-updated-at')) - performance.timeOrigin;
-            resolve({ list: paintedAt - deliveredAt, endToEnd: paintedAt - state.listBench.snapshotAt });
-          };
-          channel.port2.postMessage(0);
+        state.afterPaint(() => {
+          const paintedAt = performance.now();
+          resolve({ list: paintedAt - state.libraryDeliveredAt(), endToEnd: paintedAt - state.listBench.snapshotAt });
         });
       });
       observer.observe(area, { childList: true, subtree: true, characterData: true });
@@ -200,11 +205,7 @@ function renderPlainRows(page: Page, json: string): Promise<number> {
         }
         list.append(rows);
         document.body.append(list);
-        requestAnimationFrame(() => {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => resolve(performance.now() - start);
-          channel.port2.postMessage(0);
-        });
+        (window as unknown as ListBenchPage).afterPaint(() => resolve(performance.now() - start));
       }),
     json,
   );
